@@ -1,0 +1,37 @@
+# Quick start: `make run` opens the program, `make test` runs every test.
+# Both install whatever Debian packages are missing first.
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench clean format
+
+all: build
+
+deps:
+	@sh tools/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	sh tools/with-display.sh $(BUILD_DIR)/morvantic
+
+test: build
+	sh tools/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: BUILD_TYPE = Release
+bench: BUILD_DIR = build-bench
+bench: build
+	sh tools/with-display.sh sh tools/run-bench.sh $(BUILD_DIR)
+
+format:
+	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-bench

@@ -1,0 +1,9 @@
+#include "startup/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    return morvantic::runProgram(app);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QString>
+
+namespace morvantic {
+
+// Store order is rowid order: a new row gets a rowid above every other.
+using RowId = std::int64_t;
+
+struct Entry
+{
+    RowId rowid = 0;
+    std::optional<QString> name; // nullopt: the row holds no value there
+    std::optional<QString> ref;
+};
+
+// One shared, read-write connection to an existing store file.
+//
+// Opening never creates the file or changes its schema. Every statement is
+// reset before a call returns, so no read stays open between two events to
+// block another connection's writes. Writes run in BEGIN IMMEDIATE and wait for
+// a busy store. Failures and refusals throw StoreError.
+class EntryStore
+{
+public:
+    explicit EntryStore(const QString& path);
+    ~EntryStore();
+    EntryStore(const EntryStore&) = delete;
+    EntryStore& operator=(const EntryStore&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Every row in store order, with its name as UTF-8 bytes; `utf8` is null
+    // for a row whose name holds no value.
+    using NameVisitor = std::function<void(RowId rowid, const char* utf8, int size)>;
+    void scanNames(const NameVisitor& visit) const;
+
+    // The first row in store order whose name begins with `prefix`, compared
+    // exactly and case-sensitively; a whole name counts as its own prefix.
+    std::optional<RowId> firstWithPrefix(const QString& prefix) const;
+
+    // The first row in store order whose whole name equals `name` when letter
+    // case is ignored, in every alphabet.
+    std::optional<RowId> firstNamedIgnoringCase(const QString& name) const;
+
+    std::optional<Entry> entry(RowId rowid) const;
+
+    // Stepping through store order.
+    std::optional<RowId> first() const;
+    std::optional<RowId> last() const;
+    std::optional<RowId> next(RowId rowid) const;
+    std::optional<RowId> previous(RowId rowid) const;
+
+    // Appends a row, last in store order, and returns its rowid.
+    RowId append(const QString& name, const QString& ref);
+    // Replaces both fields of a row; throws EntryGone when the row is not there.
+    void update(RowId rowid, const QString& name, const QString& ref);
+    // Deletes a row; false when it was not there.
+    bool remove(RowId rowid);
+
+    // Milliseconds a write waits for another connection before giving up.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+private:
+    struct Statements;
+
+    QString m_path;
+    std::unique_ptr<Statements> m_s;
+};
+
+} // namespace morvantic

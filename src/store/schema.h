@@ -1,0 +1,23 @@
+#pragma once
+
+namespace morvantic {
+
+// The entry table as the program creates it. The limits live in the schema, so
+// that every writer (the sqlite3 tool included) meets them. NULL stays allowed:
+// both fields are optional, only zero-length text is refused.
+inline constexpr char kCreateTableSql[] =
+    "CREATE TABLE \"Morvantic\" (\n"
+    "    \"Name\" TEXT\n"
+    "        CONSTRAINT name_not_empty CHECK (length(\"Name\") > 0)\n"
+    "        CONSTRAINT name_at_most_30_characters CHECK (length(\"Name\") <= 30),\n"
+    "    \"Ref\" TEXT\n"
+    "        CONSTRAINT ref_not_empty CHECK (length(\"Ref\") > 0)\n"
+    ") STRICT";
+
+// Lets the prefix search and the case-blind lookup read an index range instead
+// of the whole table. Only stores that we create carry it; a store without it
+// gives the same answers, more slowly.
+inline constexpr char kCreateNameIndexSql[] =
+    "CREATE INDEX \"Morvantic_Name\" ON \"Morvantic\" (\"Name\")";
+
+} // namespace morvantic

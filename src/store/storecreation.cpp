@@ -1,0 +1,105 @@
+#include "store/storecreation.h"
+
+#include "store/schema.h"
+#include "store/storeerror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <QByteArray>
+#include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Transaction.h>
+#include <unistd.h>
+
+namespace morvantic {
+
+namespace {
+
+[[noreturn]] void throwErrno(int error, const QString& what)
+{
+    const auto kind = (error == EACCES || error == EROFS || error == EPERM)
+                          ? StoreError::Kind::ReadOnly
+                          : StoreError::Kind::Other;
+    throw StoreError(kind, error,
+                     what + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error)));
+}
+
+void syncDirectory(const QByteArray& directory)
+{
+    const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Removes the temporary store and its journal, whatever happened to them.
+class TemporaryStore
+{
+public:
+    explicit TemporaryStore(QByteArray path) : m_path(std::move(path)) {}
+    ~TemporaryStore()
+    {
+        ::unlink(m_path.constData());
+        ::unlink((m_path + "-journal").constData());
+    }
+    TemporaryStore(const TemporaryStore&) = delete;
+    TemporaryStore& operator=(const TemporaryStore&) = delete;
+    const QByteArray& path() const { return m_path; }
+
+private:
+    QByteArray m_path;
+};
+
+} // namespace
+
+void createStore(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (::access(target.constData(), F_OK) == 0)
+        return;
+
+    const QString directory = QFileInfo(path).absolutePath();
+    const QByteArray directoryName = QFile::encodeName(directory);
+    if (::access(directoryName.constData(), W_OK) != 0)
+        throwErrno(errno, QStringLiteral("Cannot create the catalogue in %1").arg(directory));
+
+    const TemporaryStore temporary(target + ".new-" + QByteArray::number(qint64(::getpid())));
+    ::unlink(temporary.path().constData());
+
+    try {
+        SQLite::Database db(temporary.path().toStdString(),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA synchronous = FULL");
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+        db.exec(kCreateTableSql);
+        db.exec(kCreateNameIndexSql);
+        transaction.commit();
+    } catch (const SQLite::Exception& e) {
+        throw StoreError(StoreError::Kind::Other, e.getExtendedErrorCode(),
+                         QStringLiteral("Cannot create the catalogue %1: %2")
+                             .arg(path, QString::fromUtf8(e.what())));
+    }
+
+    // link() refuses to replace an existing file, so a store that another copy
+    // of the program created meanwhile is kept as it is.
+    if (::link(temporary.path().constData(), target.constData()) != 0) {
+        const int error = errno;
+        const bool noHardLinks = error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+        if (error == EEXIST) {
+            // Kept as it is.
+        } else if (noHardLinks && ::access(target.constData(), F_OK) != 0) {
+            // File systems without hard links: rename is still atomic, it only
+            // loses the guard against a store created in the last moment.
+            if (::rename(temporary.path().constData(), target.constData()) != 0)
+                throwErrno(errno, QStringLiteral("Cannot create the catalogue %1").arg(path));
+        } else if (!noHardLinks) {
+            throwErrno(error, QStringLiteral("Cannot create the catalogue %1").arg(path));
+        }
+    }
+    syncDirectory(directoryName);
+}
+
+} // namespace morvantic

@@ -1,0 +1,73 @@
+#include "widgets/picturebutton.h"
+
+#include "widgets/keycodes.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace morvantic {
+
+PictureButton::PictureButton(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureButton::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    updateGeometry();
+    update();
+}
+
+void PictureButton::setFlatBorder(bool flat)
+{
+    m_flatBorder = flat;
+    updateGeometry();
+    update();
+}
+
+QSize PictureButton::sizeHint() const
+{
+    const int border = m_flatBorder ? 1 : 0;
+    return m_picture.deviceIndependentSize().toSize() + QSize(2 * border, 2 * border);
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int border = m_flatBorder ? 1 : 0;
+    if (m_flatBorder) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    painter.drawPixmap(border, border, m_picture);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        setFocus(Qt::MouseFocusReason);
+    }
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // As with any button, a click counts only when released over the picture.
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    const int code = characterCode(*event);
+    if (code >= 0)
+        emit keyPressed(code);
+    event->accept();
+}
+
+} // namespace morvantic
