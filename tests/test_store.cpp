@@ -1,24 +1,385 @@
 #include "store/entrystore.h"
+#include "store/storecreation.h"
 #include "store/storeerror.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 
 using namespace morvantic;
+
+Q_DECLARE_METATYPE(StoreError::Kind)
+
+namespace {
+
+// A catalogue that exercises the comparisons: case pairs in Latin and Cyrillic,
+// shared prefixes, characters special to SQL or to LIKE/GLOB patterns.
+const std::vector<std::pair<QString, QString>> kCatalogue = {
+    {"AB", "ab-upper"},         // 1
+    {"A", "a-upper"},           // 2
+    {"about", "about-entry"},   // 3
+    {"Word", "word-title"},     // 4
+    {"WORD", "word-upper"},     // 5
+    {"O'Reilly", "apostrophe"}, // 6
+    {"100%", "percent"},        // 7
+    {"a_b", "underscore"},      // 8
+    {"Привет мир", "cyrillic"}, // 9
+    {"ЁЛКА", "yo-upper"},       // 10
+    {"ёлка", "yo-lower"},       // 11
+    {"x*?[y]\\", "glob-chars"}, // 12
+    {"Kelvin", "kelvin"},       // 13
+    {"ab", "ab-lower"},         // 14
+    {" ", " "},                 // 15
+};
+
+std::optional<QString> refOf(const EntryStore& store, std::optional<RowId> rowid)
+{
+    if (!rowid)
+        return std::nullopt;
+    return store.entry(*rowid)->ref;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
 
 class TestStore : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void appendsInStoreOrder()
+    void limits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<StoreError::Kind>("kind");
+        const auto ok = StoreError::Kind::Other;
+        QTest::newRow("30 characters") << QString(30, 'n') << "r" << true << ok;
+        QTest::newRow("31 characters")
+            << QString(31, 'n') << "r" << false << StoreError::Kind::NameTooLong;
+        QTest::newRow("30 Cyrillic characters (60 bytes)")
+            << QString(30, QChar(0x0416)) << "r" << true << ok;
+        QTest::newRow("empty name") << ""
+                                    << "r" << false << StoreError::Kind::EmptyName;
+        QTest::newRow("empty description") << "n"
+                                           << "" << false << StoreError::Kind::EmptyRef;
+        QTest::newRow("one space each") << " "
+                                        << " " << true << ok;
+    }
+    void limits()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, ref);
+        QFETCH(bool, accepted);
+        QFETCH(StoreError::Kind, kind);
+        test::Fixture f;
+        f.createStore({{"keep", "kept"}});
+        EntryStore store(f.storePath());
+        const RowId kept = *store.first();
+
+        try {
+            const RowId rowid = store.append(name, ref);
+            QVERIFY(accepted);
+            QCOMPARE(*store.entry(rowid)->name, name);
+        } catch (const StoreError& e) {
+            QVERIFY2(!accepted, qPrintable(e.description()));
+            QCOMPARE(e.kind(), kind);
+            QVERIFY(e.isRefusal());
+        }
+        // An update meets the same limits, and a refused one changes nothing.
+        try {
+            store.update(kept, name, ref);
+            QVERIFY(accepted);
+        } catch (const StoreError& e) {
+            QVERIFY(!accepted);
+            QCOMPARE(e.kind(), kind);
+            QCOMPARE(*store.entry(kept)->name, QStringLiteral("keep"));
+            QCOMPARE(*store.entry(kept)->ref, QStringLiteral("kept"));
+        }
+    }
+
+    void limitsHoldForTheSqliteTool()
+    {
+        test::Fixture f;
+        f.createStore();
+        int status = 0;
+        const QString out = test::sqlite3Tool(
+            f.storePath(),
+            QStringLiteral("INSERT INTO Morvantic VALUES ('%1', 'r');").arg(QString(31, 'n')),
+            &status);
+        QVERIFY(status != 0);
+        QVERIFY2(out.contains("name_at_most_30_characters"), qPrintable(out));
+        test::sqlite3Tool(f.storePath(), "INSERT INTO Morvantic VALUES ('', 'r');", &status);
+        QVERIFY(status != 0);
+        // No value at all is still allowed: both fields are optional.
+        test::sqlite3Tool(f.storePath(), "INSERT INTO Morvantic VALUES (NULL, NULL);", &status);
+        QCOMPARE(status, 0);
+        QCOMPARE(f.rows().size(), std::size_t(1));
+    }
+
+    void storeOrderIsInsertionOrder()
     {
         test::Fixture f;
         f.createStore({{"C", "c"}, {"A", "a"}, {"B", "b"}});
-        const auto rows = f.rows();
-        QCOMPARE(rows.size(), std::size_t(3));
-        QCOMPARE(*rows[0].name, QStringLiteral("C"));
-        QCOMPARE(*rows[2].name, QStringLiteral("B"));
+        EntryStore store(f.storePath());
+        store.remove(*store.last());
+        store.append("D", "d"); // takes the last place even after a delete
+        QStringList names;
+        store.scanNames(
+            [&](RowId, const char* utf8, int size) { names << QString::fromUtf8(utf8, size); });
+        QCOMPARE(names, QStringList({"C", "A", "D"}));
+        QCOMPARE(*store.entry(*store.next(*store.first()))->name, QStringLiteral("A"));
+        QCOMPARE(*store.entry(*store.previous(*store.last()))->name, QStringLiteral("A"));
+        QVERIFY(!store.next(*store.last()));
+        QVERIFY(!store.previous(*store.first()));
+    }
+
+    void prefixSearch_data()
+    {
+        QTest::addColumn<bool>("withIndex");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("ref"); // empty: no match
+        for (const bool indexed : {true, false}) {
+            const char* tag = indexed ? "indexed" : "no index";
+            const auto row = [&](const char* name) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(tag, name)))
+                         << indexed);
+            };
+            *row("A finds AB, first in store order") << "A"
+                                                     << "ab-upper";
+            *row("whole name") << "about"
+                               << "about-entry";
+            *row("case differs") << "ABOUT"
+                                 << "";
+            *row("trailing blank") << "about "
+                                   << "";
+            *row("longer than every name") << QString(40, 'a') << "";
+            *row("lower case") << "a"
+                               << "about-entry";
+            *row("apostrophe") << "O'R"
+                               << "apostrophe";
+            *row("percent") << "100%"
+                            << "percent";
+            *row("percent is no wildcard") << "1%"
+                                           << "";
+            *row("underscore is no wildcard") << "a_"
+                                              << "underscore";
+            *row("wildcards of GLOB") << "x*?["
+                                      << "glob-chars";
+            *row("Cyrillic") << "Привет"
+                             << "cyrillic";
+            *row("Cyrillic case differs") << "привет"
+                                          << "";
+            *row("blank entry") << " "
+                                << " ";
+            *row("no such prefix") << "zzz"
+                                   << "";
+        }
+    }
+    void prefixSearch()
+    {
+        QFETCH(bool, withIndex);
+        QFETCH(QString, prefix);
+        QFETCH(QString, ref);
+        test::Fixture f;
+        f.createStore(kCatalogue);
+        if (!withIndex)
+            test::sqlite3Tool(f.storePath(), "DROP INDEX Morvantic_Name;");
+        EntryStore store(f.storePath());
+        const auto found = refOf(store, store.firstWithPrefix(prefix));
+        QCOMPARE(found.value_or(QString()), ref);
+    }
+
+    void prefixSearchBeyondTheFirstRows()
+    {
+        // Past the rows read from the top, the index range answers; it must
+        // still give the first match in store order, not the first by name.
+        test::Fixture f;
+        std::vector<std::pair<QString, QString>> entries;
+        for (int i = 0; i < 200; ++i)
+            entries.emplace_back(QStringLiteral("filler %1").arg(i), "f");
+        entries.emplace_back("zeta 2", "first zeta");
+        entries.emplace_back("zeta 1", "second zeta");
+        f.createStore(entries);
+        EntryStore store(f.storePath());
+        QCOMPARE(*refOf(store, store.firstWithPrefix("zeta")), QStringLiteral("first zeta"));
+        QCOMPARE(*refOf(store, store.firstWithPrefix("zeta 1")), QStringLiteral("second zeta"));
+    }
+
+    void lookupIgnoringCase_data()
+    {
+        QTest::addColumn<bool>("withIndex");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ref");
+        for (const bool indexed : {true, false}) {
+            const char* tag = indexed ? "indexed" : "no index";
+            const auto row = [&](const char* name) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(tag, name)))
+                         << indexed);
+            };
+            *row("exact") << "about"
+                          << "about-entry";
+            *row("Latin upper case") << "ABOUT"
+                                     << "about-entry";
+            *row("first in store order of a case pair") << "word"
+                                                        << "word-title";
+            *row("second of the pair finds the first") << "WORD"
+                                                       << "word-title";
+            *row("short pair") << "ab"
+                               << "ab-upper";
+            *row("Cyrillic upper case") << "ПРИВЕТ МИР"
+                                        << "cyrillic";
+            *row("Cyrillic yo") << "ёлка"
+                                << "yo-upper";
+            *row("Kelvin sign folds to k") << QString(QChar(0x212A)) + "elvin"
+                                           << "kelvin";
+            *row("apostrophe") << "o'reilly"
+                               << "apostrophe";
+            *row("percent is no wildcard") << "1%"
+                                           << "";
+            *row("prefix only") << "abou"
+                                << "";
+            *row("blank") << " "
+                          << " ";
+            *row("no match") << "nothing"
+                             << "";
+        }
+    }
+    void lookupIgnoringCase()
+    {
+        QFETCH(bool, withIndex);
+        QFETCH(QString, name);
+        QFETCH(QString, ref);
+        test::Fixture f;
+        f.createStore(kCatalogue);
+        if (!withIndex)
+            test::sqlite3Tool(f.storePath(), "DROP INDEX Morvantic_Name;");
+        EntryStore store(f.storePath());
+        QCOMPARE(refOf(store, store.firstNamedIgnoringCase(name)).value_or(QString()), ref);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<dir>": a directory; "<none>": no file
+        QTest::addColumn<QString>("sql");        // run by the sqlite3 tool instead, if set
+        QTest::addColumn<StoreError::Kind>("kind");
+        QTest::newRow("not a database")
+            << QByteArray("just some text\n") << QString() << StoreError::Kind::NotAStore;
+        QTest::newRow("missing") << QByteArray("<none>") << QString()
+                                 << StoreError::Kind::CannotOpen;
+        QTest::newRow("a directory")
+            << QByteArray("<dir>") << QString() << StoreError::Kind::CannotOpen;
+        QTest::newRow("no entry table")
+            << QByteArray() << "CREATE TABLE other (x);" << StoreError::Kind::NotAStore;
+        QTest::newRow("other fields")
+            << QByteArray() << "CREATE TABLE Morvantic (a, b);" << StoreError::Kind::NotAStore;
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, sql);
+        QFETCH(StoreError::Kind, kind);
+        test::Fixture f;
+        if (!sql.isEmpty()) {
+            test::sqlite3Tool(f.storePath(), sql);
+        } else if (content == "<dir>") {
+            QVERIFY(QDir().mkdir(f.storePath()));
+        } else if (content != "<none>") {
+            QFile file(f.storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QByteArray before = fileBytes(f.storePath());
+        try {
+            EntryStore store(f.storePath());
+            QFAIL("opened");
+        } catch (const StoreError& e) {
+            QCOMPARE(e.kind(), kind);
+            QVERIFY(!e.description().isEmpty());
+        }
+        QCOMPARE(fileBytes(f.storePath()), before);
+        if (content == "<none>")
+            QVERIFY(!QFile::exists(f.storePath()));
+    }
+
+    void storeWrittenByTheSqliteTool()
+    {
+        // A plain table without our limits or index, with rows that hold no
+        // value: read as they are, NULL names reported as such.
+        test::Fixture f;
+        test::sqlite3Tool(f.storePath(), "CREATE TABLE Morvantic (Name TEXT, Ref TEXT);"
+                                         "INSERT INTO Morvantic VALUES ('Alpha', 'first');"
+                                         "INSERT INTO Morvantic VALUES (NULL, 'no name');"
+                                         "INSERT INTO Morvantic VALUES ('beta', NULL);");
+        EntryStore store(f.storePath());
+        std::vector<bool> nulls;
+        store.scanNames([&](RowId, const char* utf8, int) { nulls.push_back(utf8 == nullptr); });
+        QCOMPARE(nulls, std::vector<bool>({false, true, false}));
+        QCOMPARE(*refOf(store, store.firstWithPrefix("Al")), QStringLiteral("first"));
+        QVERIFY(!store.entry(*store.firstNamedIgnoringCase("BETA"))->ref);
+        QVERIFY(!store.entry(*store.next(*store.first()))->name);
+    }
+
+    void vanishedEntries()
+    {
+        test::Fixture f;
+        f.createStore({{"a", "1"}});
+        EntryStore store(f.storePath());
+        const RowId rowid = *store.first();
+        QVERIFY(store.remove(rowid));
+        QVERIFY(!store.remove(rowid));
+        QVERIFY(!store.entry(rowid));
+        try {
+            store.update(rowid, "a", "2");
+            QFAIL("updated a deleted entry");
+        } catch (const StoreError& e) {
+            QCOMPARE(e.kind(), StoreError::Kind::EntryGone);
+        }
+        QVERIFY(f.rows().empty());
+    }
+
+    void sharedConnectionsSeeEachOthersWrites()
+    {
+        test::Fixture f;
+        f.createStore({{"one", "1"}});
+        EntryStore reader(f.storePath());
+        EntryStore writer(f.storePath());
+        // Reads leave no statement open, so the other connection can write
+        // straight away, and the reader sees it on its next call.
+        QVERIFY(reader.firstWithPrefix("o"));
+        QVERIFY(reader.firstNamedIgnoringCase("ONE"));
+        reader.scanNames([](RowId, const char*, int) {});
+        const RowId two = writer.append("two", "2");
+        writer.update(*writer.first(), "one", "changed");
+        QCOMPARE(*reader.firstWithPrefix("tw"), two);
+        QCOMPARE(*reader.entry(*reader.first())->ref, QStringLiteral("changed"));
+    }
+
+    void aBusyStoreIsReportedAndLosesNothing()
+    {
+        test::Fixture f;
+        f.createStore({{"one", "1"}});
+        EntryStore store(f.storePath(), 200);
+        // Another program holds the write lock for longer than we wait.
+        SQLite::Database other(f.storePath().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        try {
+            store.update(*store.first(), "one", "lost?");
+            QFAIL("wrote through an exclusive lock");
+        } catch (const StoreError& e) {
+            QCOMPARE(e.kind(), StoreError::Kind::Busy);
+        }
+        other.exec("ROLLBACK");
+        QCOMPARE(*f.rows()[0].ref, QStringLiteral("1"));
     }
 };
 

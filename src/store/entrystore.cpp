@@ -126,30 +126,30 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
 
 struct EntryStore::Statements
 {
-    explicit Statements(const std::string& path)
-        : db(path, SQLite::OPEN_READWRITE, EntryStore::kBusyTimeoutMs),
-          scanNames(db, R"(SELECT rowid, "Name" FROM "Morvantic" ORDER BY rowid)"),
-          prefixHead(db, R"(SELECT rowid FROM (SELECT rowid, "Name" AS n FROM "Morvantic"
+    Statements(const std::string& path, int busyTimeoutMs)
+        : db(path, SQLite::OPEN_READWRITE, busyTimeoutMs),
+          scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
+          prefixHead(db, R"(SELECT rowid FROM (SELECT rowid, Name AS n FROM Morvantic
                             ORDER BY rowid LIMIT )" +
                              std::to_string(kPrefixHeadRows) + R"()
                             WHERE n COLLATE BINARY >= ?1 AND n COLLATE BINARY < (?1 || x'ff')
                             ORDER BY rowid LIMIT 1)"),
-          prefixRange(db, R"(SELECT min(rowid) FROM "Morvantic"
-                             WHERE "Name" COLLATE BINARY >= ?1
-                               AND "Name" COLLATE BINARY < (?1 || x'ff'))"),
-          nameEquals(db, R"(SELECT min(rowid) FROM "Morvantic" WHERE "Name" COLLATE BINARY = ?1)"),
-          nameRange(db, R"(SELECT rowid, "Name" FROM "Morvantic"
-                           WHERE "Name" COLLATE BINARY >= ?1
-                             AND "Name" COLLATE BINARY < (?1 || x'ff'))"),
-          entry(db, R"(SELECT "Name", "Ref" FROM "Morvantic" WHERE rowid = ?1)"),
-          first(db, R"(SELECT rowid FROM "Morvantic" ORDER BY rowid LIMIT 1)"),
-          last(db, R"(SELECT rowid FROM "Morvantic" ORDER BY rowid DESC LIMIT 1)"),
-          next(db, R"(SELECT rowid FROM "Morvantic" WHERE rowid > ?1 ORDER BY rowid LIMIT 1)"),
+          prefixRange(db, R"(SELECT min(rowid) FROM Morvantic
+                             WHERE Name COLLATE BINARY >= ?1
+                               AND Name COLLATE BINARY < (?1 || x'ff'))"),
+          nameEquals(db, R"(SELECT min(rowid) FROM Morvantic WHERE Name COLLATE BINARY = ?1)"),
+          nameRange(db, R"(SELECT rowid, Name FROM Morvantic
+                           WHERE Name COLLATE BINARY >= ?1
+                             AND Name COLLATE BINARY < (?1 || x'ff'))"),
+          entry(db, R"(SELECT Name, Ref FROM Morvantic WHERE rowid = ?1)"),
+          first(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid LIMIT 1)"),
+          last(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid DESC LIMIT 1)"),
+          next(db, R"(SELECT rowid FROM Morvantic WHERE rowid > ?1 ORDER BY rowid LIMIT 1)"),
           previous(db,
-                   R"(SELECT rowid FROM "Morvantic" WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)"),
-          append(db, R"(INSERT INTO "Morvantic" ("Name", "Ref") VALUES (?1, ?2))"),
-          update(db, R"(UPDATE "Morvantic" SET "Name" = ?2, "Ref" = ?3 WHERE rowid = ?1)"),
-          remove(db, R"(DELETE FROM "Morvantic" WHERE rowid = ?1)")
+                   R"(SELECT rowid FROM Morvantic WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)"),
+          append(db, R"(INSERT INTO Morvantic (Name, Ref) VALUES (?1, ?2))"),
+          update(db, R"(UPDATE Morvantic SET Name = ?2, Ref = ?3 WHERE rowid = ?1)"),
+          remove(db, R"(DELETE FROM Morvantic WHERE rowid = ?1)")
     {}
 
     SQLite::Database db;
@@ -168,11 +168,13 @@ struct EntryStore::Statements
     SQLite::Statement remove;
 };
 
-EntryStore::EntryStore(const QString& path) : m_path(path)
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
 {
+    // Identifiers are written bare in our statements: a double-quoted one that
+    // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded([&] { return std::make_unique<Statements>(utf8(path)); });
+    m_s = guarded([&] { return std::make_unique<Statements>(utf8(path), busyTimeoutMs); });
 }
 
 EntryStore::~EntryStore() = default;

@@ -27,7 +27,10 @@ struct Entry
 class EntryStore
 {
 public:
-    explicit EntryStore(const QString& path);
+    // Milliseconds a write waits for another connection before giving up.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
     ~EntryStore();
     EntryStore(const EntryStore&) = delete;
     EntryStore& operator=(const EntryStore&) = delete;
@@ -61,9 +64,6 @@ public:
     void update(RowId rowid, const QString& name, const QString& ref);
     // Deletes a row; false when it was not there.
     bool remove(RowId rowid);
-
-    // Milliseconds a write waits for another connection before giving up.
-    static constexpr int kBusyTimeoutMs = 5000;
 
 private:
     struct Statements;
