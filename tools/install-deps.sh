@@ -19,6 +19,7 @@ fonts-dejavu-core
 xvfb
 xauth
 xdotool
+xclip
 x11-utils
 "
 
