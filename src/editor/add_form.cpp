@@ -1,18 +1,244 @@
 #include "editor/add_form.h"
 
+#include "ui_add_form.h"
+#include "widgets/pictures.h"
+#include "widgets/windowstyle.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QToolTip>
+
 namespace morvantic {
 
-Add_form::Add_form(const WindowContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+namespace {
+
+// A name box holding exactly this marks an untouched blank entry.
+const QString kBlank = QStringLiteral(" ");
+
+StoreError entryGone()
 {
-    setObjectName(QStringLiteral("Add_form"));
+    return {StoreError::Kind::EntryGone, 0,
+            QStringLiteral("This entry is no longer in the catalogue.")};
+}
+
+} // namespace
+
+Add_form::Add_form(const WindowContext& context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<::Ui::Add_form>()), m_context(context)
+{
+    m_ui->setupUi(this);
+    // A form cannot hold a fractional point size.
+    setFont(windowFont());
+    m_ui->Picture1->setPicture(pictures::closeImage());
+    makeFixedToolWindow(this, {338, 393});
+    applySharedPictures(this);
+    m_ui->TxtName->setFocus();
+
+    connect(m_ui->Label1, &LabelButton::clicked, this, &Add_form::Label1_Click);
+    connect(m_ui->Label2, &LabelButton::clicked, this, &Add_form::Label2_Click);
+    connect(m_ui->Label3, &LabelButton::clicked, this, &Add_form::Label3_Click);
+    connect(m_ui->Picture1, &PictureButton::clicked, this, &Add_form::Picture1_Click);
 }
 
 Add_form::~Add_form() = default;
 
 void Add_form::Show()
 {
-    show();
+    if (!m_loaded) {
+        Form_Load();
+        centreOnScreen(this);
+        m_ui->TxtName->setFocus();
+    }
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void Add_form::closeEvent(QCloseEvent* event)
+{
+    // Closing is not stepping: nothing is saved. The connection goes with the
+    // window, and the boxes are emptied so that a later load that fails does
+    // not show an entry it has no cursor on.
+    m_store.reset();
+    m_current.reset();
+    m_loadError.reset();
+    m_loaded = false;
+    m_ui->TxtName->clear();
+    m_ui->RichTextBox1->setText(QString());
+    m_lastProblem.clear();
+    QWidget::closeEvent(event);
+}
+
+void Add_form::Form_Load()
+{
+    // Every step that fails is skipped; without a connection the steps after
+    // it have nothing to work on. The first click the user makes is told why.
+    m_loaded = true;
+    m_store.reset();
+    m_current.reset();
+    m_loadError.reset();
+    const auto step = [this](auto&& action) {
+        try {
+            action();
+        } catch (const StoreError& error) {
+            m_loadError = error;
+        }
+    };
+    step([this] { m_store = std::make_unique<EntryStore>(m_context.storePath); });
+    if (!m_store)
+        return;
+    step([this] {
+        if (!m_store->first())
+            AddBlankEntry();
+    });
+    step([this] { m_current = m_store->first(); });
+    if (!m_current)
+        return;
+    step([this] {
+        try {
+            ShowCurrentEntry();
+        } catch (const StoreError&) {
+            m_current.reset();
+            throw;
+        }
+    });
+}
+
+void Add_form::AddBlankEntry()
+{
+    // The fresh connection takes the old one's place only once it is open,
+    // so a failure leaves the editor with the one it had.
+    auto store = std::make_unique<EntryStore>(m_context.storePath);
+    m_store = std::move(store);
+    m_current = m_store->append(kBlank, kBlank);
+}
+
+void Add_form::SaveShownEntry()
+{
+    m_store->update(*m_current, m_ui->TxtName->text(), m_ui->RichTextBox1->text());
+}
+
+void Add_form::ShowCurrentEntry()
+{
+    const std::optional<Entry> entry = m_store->entry(*m_current);
+    if (!entry)
+        throw entryGone();
+    m_ui->TxtName->setText(entry->name.value_or(QString()));
+    m_ui->RichTextBox1->setText(entry->ref.value_or(QString()));
+}
+
+void Add_form::Label1_Click()
+{
+    m_lastProblem.clear();
+    try {
+        requireCursor();
+        SaveShownEntry();
+        // Once saved, the boxes match the saved entry: a step that fails after
+        // the save leaves the cursor on it, where the boxes belong.
+        const std::optional<RowId> saved = m_current;
+        try {
+            if (const std::optional<RowId> previous = m_store->previous(*m_current))
+                m_current = previous;
+            ShowCurrentEntry();
+        } catch (const StoreError&) {
+            m_current = saved;
+            throw;
+        }
+        m_ui->TxtName->setFocus();
+    } catch (const StoreError& error) {
+        report(error, m_ui->Label1);
+    }
+}
+
+void Add_form::Label2_Click()
+{
+    m_lastProblem.clear();
+    if (m_ui->TxtName->text() == kBlank) {
+        m_ui->TxtName->setFocus();
+        return;
+    }
+    try {
+        requireCursor();
+        SaveShownEntry();
+        const std::optional<RowId> saved = m_current;
+        try {
+            if (const std::optional<RowId> next = m_store->next(*m_current))
+                m_current = next;
+            else
+                AddBlankEntry();
+            ShowCurrentEntry();
+        } catch (const StoreError&) {
+            m_current = saved;
+            throw;
+        }
+        m_ui->TxtName->setFocus();
+    } catch (const StoreError& error) {
+        report(error, m_ui->Label2);
+    }
+}
+
+void Add_form::Label3_Click()
+{
+    m_lastProblem.clear();
+    try {
+        requireCursor();
+        const RowId shown = *m_current;
+        // An entry that another program deleted first is as good as deleted.
+        m_store->remove(shown);
+        std::optional<RowId> following = m_store->next(shown);
+        if (!following)
+            following = m_store->last();
+        if (following)
+            m_current = following;
+        else
+            AddBlankEntry(); // an empty table gets its blank entry, as on a load
+        ShowCurrentEntry();
+    } catch (const StoreError& error) {
+        report(error, m_ui->Label3);
+    }
+}
+
+void Add_form::Picture1_Click()
+{
+    m_context.endProgram();
+}
+
+void Add_form::requireCursor() const
+{
+    if (m_store && m_current)
+        return;
+    if (m_loadError)
+        throw *m_loadError;
+    throw StoreError(StoreError::Kind::CannotOpen, 0,
+                     QStringLiteral("The catalogue could not be opened."));
+}
+
+void Add_form::report(const StoreError& error, QWidget* clicked)
+{
+    // A refused field is pointed out at its box, which gets the focus so the
+    // user can mend it; anything else is told at the label that was clicked.
+    QWidget* at = clicked;
+    switch (error.kind()) {
+    case StoreError::Kind::NameTooLong:
+    case StoreError::Kind::EmptyName:
+        at = m_ui->TxtName;
+        break;
+    case StoreError::Kind::EmptyRef:
+        at = m_ui->RichTextBox1;
+        break;
+    default:
+        break;
+    }
+    if (at != clicked)
+        at->setFocus();
+    m_lastProblem = error.description();
+    QApplication::beep();
+    // A tooltip rather than a dialog: the typing stays in view and nothing
+    // waits for an answer. Shown after the focus moves, which would hide it.
+    QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), m_lastProblem, at);
 }
 
 } // namespace morvantic

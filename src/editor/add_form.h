@@ -1,12 +1,30 @@
 #pragma once
 
+#include "store/entrystore.h"
+#include "store/storeerror.h"
 #include "widgets/windowcontext.h"
 
+#include <memory>
+#include <optional>
+#include <QString>
 #include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class Add_form;
+}
+QT_END_NAMESPACE
 
 namespace morvantic {
 
-// The entry editor window.
+// The entry editor window: shows one entry at a time in store order, saves
+// what its boxes hold when the user steps to another entry, appends a blank
+// entry past the end and deletes the shown entry.
+//
+// The window holds its own connection to the store from its load until it is
+// closed. Its cursor is the rowid of the shown entry; every step asks the store
+// for the neighbour afresh, so changes saved meanwhile by another window or
+// program are seen.
 class Add_form : public QWidget
 {
     Q_OBJECT
@@ -19,8 +37,35 @@ public:
     // it is loaded, a request only shows it again, with its shown entry.
     void Show();
 
+    // Why the last click did not go through, as the user was told; empty when
+    // it went through.
+    QString lastProblem() const { return m_lastProblem; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void Form_Load();
+    void Label1_Click();
+    void Label2_Click();
+    void Label3_Click();
+    void Picture1_Click();
+
+    void AddBlankEntry();
+    void SaveShownEntry();
+    void ShowCurrentEntry();
+
+    // Throws why there is no shown entry to work on, if there is none.
+    void requireCursor() const;
+    void report(const StoreError& error, QWidget* clicked);
+
+    std::unique_ptr<::Ui::Add_form> m_ui;
     WindowContext m_context;
+    bool m_loaded = false;
+    std::unique_ptr<EntryStore> m_store;
+    std::optional<RowId> m_current;
+    std::optional<StoreError> m_loadError;
+    QString m_lastProblem;
 };
 
 } // namespace morvantic

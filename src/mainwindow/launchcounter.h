@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace morvantic {
@@ -10,5 +11,28 @@ namespace morvantic {
 // cannot be read counts as empty, one that cannot be written keeps its old
 // value, and a count that is not a number stays as it is.
 QString countLaunch(const QString& path);
+
+// How much of the counter file is read. The count sits at the very start, and
+// a stray huge file must not be read whole; a first field that runs past this
+// is cut here (and, not being a number, written back so cut).
+inline constexpr qint64 kCounterReadLimit = 64 * 1024;
+
+// The first field of the file's bytes: leading blanks skipped; a field opened
+// by a double quote runs to the next one (both dropped), or to the end of the
+// bytes when none follows; any other field runs to a comma, CR or LF.
+QByteArray firstCounterField(QByteArrayView bytes);
+
+// The count text plus one. Empty text counts as 0. Text that is not wholly a
+// finite number in C notation (blanks around it aside) comes back unchanged.
+QString increasedCount(const QString& count);
+
+// A count as text: whole numbers below 2^53 in plain digits (every count a
+// launch can reach stays exact), anything else in the shortest form that reads
+// back to the same number, with an upper-case exponent: "1.5", "1E+308".
+QString countText(double value);
+
+// The file's one line: the count as a quoted field, then CR LF, in Latin-1
+// (a character outside it becomes "?").
+QByteArray counterLine(const QString& count);
 
 } // namespace morvantic

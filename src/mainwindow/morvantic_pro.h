@@ -1,12 +1,25 @@
 #pragma once
 
+#include "store/entrystore.h"
 #include "widgets/windowcontext.h"
 
+#include <memory>
 #include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class Morvantic_pro;
+}
+QT_END_NAMESPACE
 
 namespace morvantic {
 
-// The main window.
+class Add_form;
+class EntryListModel;
+class vista;
+
+// The main window: the search box and its typed commands, the entry list, the
+// description pane, the picture-buttons and the keys.
 class Morvantic_pro : public QWidget
 {
     Q_OBJECT
@@ -18,8 +31,51 @@ public:
     // Loads the window on the first call (Form_Load), then shows it.
     void Show();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void Form_Load();
+    void Form_KeyPress(int charCode);
+
+    void Text1_Change();
+    void Text1_KeyPress(int charCode);
+
+    void List1_Click();
+    void List1_DblClick();
+    void List1_KeyDown(int key, Qt::KeyboardModifiers shift);
+    void List1_KeyPress(int charCode);
+    void List1_KeyUp(int key, Qt::KeyboardModifiers shift);
+
+    void rtftext_KeyPress(int charCode);
+
+    void Picture1_Click();
+    void Picture2_Click();
+    void Picture3_Click();
+    void Picture4_Click();
+    void Picture5_Click();
+    void Picture1_KeyPress(int charCode);
+    void Picture2_KeyPress(int charCode);
+    void Picture3_KeyPress(int charCode);
+    void Picture4_KeyPress(int charCode);
+    void Picture5_KeyPress(int charCode);
+
+    void Label3_Click();
+
+    void setSearchText(const QString& text);
+    QString selectedName() const;
+    void showEditor();
+    void endProgram();
+
     WindowContext m_context;
+    std::unique_ptr<::Ui::Morvantic_pro> m_ui;
+    EntryListModel* m_entries = nullptr;
+    // Opened on first use and kept, since every keystroke searches; dropped
+    // when a step fails, so that the next event opens the store afresh.
+    std::unique_ptr<EntryStore> m_store;
+    std::unique_ptr<Add_form> m_editor;
+    std::unique_ptr<vista> m_vista;
+    bool m_loaded = false;
 };
 
 } // namespace morvantic

@@ -11,14 +11,17 @@ LabelButton::LabelButton(QWidget* parent) : QLabel(parent)
 
 void LabelButton::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A click counts only when released over the label, as with any button.
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
-    m_pressed = false;
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
     if (click)
         emit clicked();
 }

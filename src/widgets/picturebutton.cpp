@@ -11,18 +11,27 @@ namespace morvantic {
 PictureButton::PictureButton(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void PictureButton::setPicture(const QPixmap& picture)
 {
     m_picture = picture;
-    updateGeometry();
-    update();
+    fitToPicture();
 }
 
 void PictureButton::setFlatBorder(bool flat)
 {
     m_flatBorder = flat;
+    fitToPicture();
+}
+
+// The size follows the picture whatever a form's geometry says. Without a
+// picture yet, the form's size stands.
+void PictureButton::fitToPicture()
+{
+    if (!m_picture.isNull())
+        setFixedSize(sizeHint());
     updateGeometry();
     update();
 }
@@ -38,6 +47,7 @@ void PictureButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const int border = m_flatBorder ? 1 : 0;
     if (m_flatBorder) {
+        // The system's window-frame colour, black.
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -57,7 +67,8 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event)
     // As with any button, a click counts only when released over the picture.
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
-    m_pressed = false;
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
     if (click)
         emit clicked();
 }
@@ -67,6 +78,8 @@ void PictureButton::keyPressEvent(QKeyEvent* event)
     const int code = characterCode(*event);
     if (code >= 0)
         emit keyPressed(code);
+    // Taken here, so that no key reaches the window's own key handler while
+    // the button has the focus.
     event->accept();
 }
 

@@ -18,11 +18,13 @@ public:
     explicit PictureButton(QWidget* parent = nullptr);
 
     QPixmap picture() const { return m_picture; }
+    // Also fixes the button's size to the picture and its border.
     void setPicture(const QPixmap& picture);
     bool flatBorder() const { return m_flatBorder; }
     void setFlatBorder(bool flat);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void clicked();
@@ -36,6 +38,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fitToPicture();
+
     QPixmap m_picture;
     bool m_flatBorder = false;
     bool m_pressed = false;

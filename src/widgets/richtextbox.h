@@ -14,9 +14,12 @@ class RichTextBox : public QTextEdit
 public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
-    // Replaces the content with a rich-text document (see rtfreader.h).
+    // Replaces the content with a rich-text document (see rtfreader.h), shown
+    // in the document's font and size.
     void setRtf(const QByteArray& rtf);
-    // The plain-text property, read and written as a whole.
+    // The plain-text property, read and written as a whole. What was written
+    // is read back exactly, line ends and all, as long as nobody has typed in
+    // the box since; after typing, lines end as they did in what was written.
     QString text() const;
     void setText(const QString& text);
 
@@ -26,6 +29,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_written; // the text last written
+    QString m_shown;   // what the document made of it
 };
 
 } // namespace morvantic

@@ -2,22 +2,59 @@
 
 #include "widgets/pictures.h"
 
+#include <QEvent>
 #include <QGuiApplication>
-#include <QPalette>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 namespace morvantic {
 
-QFont windowFont(bool bold)
+namespace {
+
+const QString kBackgroundPainterName = QStringLiteral("morvantic_backgroundPainter");
+
+// Paints the background picture under a window's own painting. A palette
+// brush would do the same for the window, but every control inheriting the
+// palette (scroll bars, frames, opaque labels) would then fill itself with the
+// picture too, each starting it again at its own corner.
+class BackgroundPainter : public QObject
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
+public:
+    explicit BackgroundPainter(QWidget* window) : QObject(window), m_picture(pictures::background())
+    {
+        setObjectName(kBackgroundPainterName);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            QPainter painter(static_cast<QWidget*>(watched));
+            painter.drawPixmap(0, 0, m_picture);
+        }
+        return false;
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+} // namespace
+
+QFont fontOrClosestSansSerif(const QString& family, qreal pointSize, bool bold)
+{
+    QFont font(family);
+    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+QFont windowFont(bool bold)
+{
+    return fontOrClosestSansSerif(QStringLiteral("MS Sans Serif"), 8.25, bold);
 }
 
 void makeFixedToolWindow(QWidget* window, QSize clientSize)
@@ -28,17 +65,25 @@ void makeFixedToolWindow(QWidget* window, QSize clientSize)
 
 void makeBorderlessWindow(QWidget* window, QSize size)
 {
-    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+    // A tool window gets no taskbar entry and does not keep the program
+    // running on its own.
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     window->setFixedSize(size);
 }
 
 void applySharedPictures(QWidget* window)
 {
-    QPalette palette = window->palette();
-    palette.setBrush(QPalette::Window, QBrush(pictures::background()));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    if (!window->findChild<QObject*>(kBackgroundPainterName, Qt::FindDirectChildrenOnly))
+        new BackgroundPainter(window);
+    window->update();
     window->setWindowIcon(pictures::windowIcon());
+
+    // A cursor set on a window is inherited by every control in it; the arrow
+    // pointer belongs to the window's own surface only.
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_SetCursor))
+            child->setCursor(Qt::ArrowCursor);
+    }
     window->setCursor(pictures::arrowPointer());
 }
 

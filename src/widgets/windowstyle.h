@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -14,6 +15,10 @@ inline const QColor kCream{0xFB, 0xFE, 0xED};
 // MS Sans Serif 8.25 pt, or the closest sans-serif where it is missing.
 QFont windowFont(bool bold = false);
 
+// The named font at the given size, falling back to the closest sans-serif
+// where it is missing (as it is for the fonts of older systems).
+QFont fontOrClosestSansSerif(const QString& family, qreal pointSize, bool bold = false);
+
 // A fixed tool window of the given client size: thin frame, small title bar,
 // no title-bar buttons, a taskbar entry, not resizable.
 void makeFixedToolWindow(QWidget* window, QSize clientSize);
@@ -22,7 +27,8 @@ void makeFixedToolWindow(QWidget* window, QSize clientSize);
 void makeBorderlessWindow(QWidget* window, QSize size);
 
 // The background picture drawn unscaled from the top-left corner and clipped,
-// the window icon and the arrow pointer.
+// the window icon, and the arrow pointer over the window's own surface. Call it
+// once the window's controls exist: they keep the standard pointers.
 void applySharedPictures(QWidget* window);
 
 // Places a window centred on the screen it is on.

@@ -1,0 +1,39 @@
+#include "store/enginefailure.h"
+
+#include <sqlite3.h>
+
+namespace morvantic {
+
+StoreError engineFailure(const SQLite::Exception& e, const QString& path)
+{
+    using Kind = StoreError::Kind;
+    const int code = e.getExtendedErrorCode();
+    const QString engine = QString::fromUtf8(e.what());
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {
+            Kind::Busy, code,
+            QStringLiteral("The catalogue %1 is in use by another program: %2").arg(path, engine)};
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return {Kind::NotAStore, code,
+                QStringLiteral("The file %1 is not a catalogue: %2").arg(path, engine)};
+    case SQLITE_CANTOPEN:
+        return {Kind::CannotOpen, code,
+                QStringLiteral("The catalogue %1 cannot be opened: %2").arg(path, engine)};
+    case SQLITE_READONLY:
+        return {Kind::ReadOnly, code,
+                QStringLiteral("The catalogue %1 cannot be written: %2").arg(path, engine)};
+    case SQLITE_ERROR:
+        if (engine.startsWith(QLatin1String("no such")))
+            return {Kind::NotAStore, code,
+                    QStringLiteral("The file %1 is not a catalogue: %2").arg(path, engine)};
+        break;
+    default:
+        break;
+    }
+    return {Kind::Other, code, QStringLiteral("The catalogue %1: %2").arg(path, engine)};
+}
+
+} // namespace morvantic

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace morvantic::catalogue {
+
+// Each runs one command on the arguments after its name and returns the exit
+// status.
+int runExport(const QStringList& arguments);
+int runImport(const QStringList& arguments);
+int runCheck(const QStringList& arguments);
+
+} // namespace morvantic::catalogue

@@ -1,0 +1,50 @@
+#include "standardoutput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace morvantic::catalogue {
+
+namespace {
+
+constexpr qsizetype kBlockSize = 1 << 20;
+
+} // namespace
+
+StandardOutput::~StandardOutput()
+{
+    try {
+        flush();
+    } catch (const WriteFailed&) {
+        // Only reached after another failure, which is the one reported.
+    }
+}
+
+void StandardOutput::write(const QByteArray& bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= kBlockSize)
+        flush();
+}
+
+void StandardOutput::flush()
+{
+    const char* data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, std::size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = errno;
+            m_buffer.clear();
+            throw WriteFailed(std::strerror(error));
+        }
+        data += written;
+        left -= written;
+    }
+    m_buffer.clear();
+}
+
+} // namespace morvantic::catalogue
