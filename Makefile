@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test bench install package clean format
 
 all: build
 
@@ -30,8 +30,17 @@ bench: BUILD_DIR = build-bench
 bench: build
 	sh tools/with-display.sh sh tools/run-bench.sh $(BUILD_DIR)
 
+# make install PREFIX=DIR lays out a portable folder in DIR.
+PREFIX ?= $(CURDIR)/dist/morvantic
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD_DIR) && cpack -G TGZ
+	@ls $(BUILD_DIR)/morvantic-*.tar.gz
+
 format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-bench
+	rm -rf build build-bench dist

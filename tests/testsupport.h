@@ -36,8 +36,8 @@ private:
     std::shared_ptr<int> m_ended = std::make_shared<int>(0);
 };
 
-// Runs the sqlite3 command-line tool on a file; returns its standard output.
-// Fails the calling test if the tool is missing or exits non-zero.
+// Runs the sqlite3 command-line tool on a file; returns what it printed
+// (standard output, then standard error) and its exit status through `exitCode`.
 QString sqlite3Tool(const QString& file, const QString& sql, int* exitCode = nullptr);
 
 } // namespace morvantic::test

@@ -9,6 +9,16 @@ StoreError engineFailure(const SQLite::Exception& e, const QString& path)
     using Kind = StoreError::Kind;
     const int code = e.getExtendedErrorCode();
     const QString engine = QString::fromUtf8(e.what());
+    // The store's own limits, by the names of their constraints in the schema.
+    if (code == SQLITE_CONSTRAINT_CHECK) {
+        if (engine.contains(QLatin1String("name_at_most_30_characters")))
+            return {Kind::NameTooLong, code,
+                    QStringLiteral("A name can hold at most 30 characters.")};
+        if (engine.contains(QLatin1String("name_not_empty")))
+            return {Kind::EmptyName, code, QStringLiteral("A name cannot be empty.")};
+        if (engine.contains(QLatin1String("ref_not_empty")))
+            return {Kind::EmptyRef, code, QStringLiteral("A description cannot be empty.")};
+    }
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

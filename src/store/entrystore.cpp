@@ -1,6 +1,7 @@
 #include "store/entrystore.h"
 
 #include "store/casefold.h"
+#include "store/enginefailure.h"
 #include "store/storeerror.h"
 
 #include <algorithm>
@@ -42,46 +43,6 @@ std::optional<QString> optionalText(const SQLite::Column& column)
     return columnText(column);
 }
 
-StoreError translate(const SQLite::Exception& e)
-{
-    const int code = e.getExtendedErrorCode();
-    const QString engine = QString::fromUtf8(e.what());
-    using Kind = StoreError::Kind;
-    if (code == SQLITE_CONSTRAINT_CHECK) {
-        if (engine.contains(QLatin1String("name_at_most_30_characters")))
-            return {Kind::NameTooLong, code,
-                    QStringLiteral("A name can hold at most 30 characters.")};
-        if (engine.contains(QLatin1String("name_not_empty")))
-            return {Kind::EmptyName, code, QStringLiteral("A name cannot be empty.")};
-        if (engine.contains(QLatin1String("ref_not_empty")))
-            return {Kind::EmptyRef, code, QStringLiteral("A description cannot be empty.")};
-    }
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return {Kind::Busy, code,
-                QStringLiteral("The catalogue is in use by another program: %1").arg(engine)};
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return {Kind::NotAStore, code,
-                QStringLiteral("The file is not a catalogue: %1").arg(engine)};
-    case SQLITE_CANTOPEN:
-        return {Kind::CannotOpen, code,
-                QStringLiteral("The catalogue cannot be opened: %1").arg(engine)};
-    case SQLITE_READONLY:
-        return {Kind::ReadOnly, code,
-                QStringLiteral("The catalogue cannot be written: %1").arg(engine)};
-    case SQLITE_ERROR:
-        if (engine.startsWith(QLatin1String("no such")))
-            return {Kind::NotAStore, code,
-                    QStringLiteral("The file is not a catalogue: %1").arg(engine)};
-        break;
-    default:
-        break;
-    }
-    return {Kind::Other, code, engine};
-}
-
 // Resets a statement when a call is done with it, whatever way it leaves, so
 // that no read stays open between two events.
 class Use
@@ -106,12 +67,12 @@ private:
     SQLite::Statement& m_statement;
 };
 
-template <typename F> auto guarded(F&& f)
+template <typename F> auto guarded(const QString& path, F&& f)
 {
     try {
         return f();
     } catch (const SQLite::Exception& e) {
-        throw translate(e);
+        throw engineFailure(e, path);
     }
 }
 
@@ -174,14 +135,14 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded([&] { return std::make_unique<Statements>(utf8(path), busyTimeoutMs); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(utf8(path), busyTimeoutMs); });
 }
 
 EntryStore::~EntryStore() = default;
 
 void EntryStore::scanNames(const NameVisitor& visit) const
 {
-    guarded([&] {
+    guarded(m_path, [&] {
         Use q(m_s->scanNames);
         while (q->executeStep()) {
             const SQLite::Column name = q->getColumn(1);
@@ -196,7 +157,7 @@ void EntryStore::scanNames(const NameVisitor& visit) const
 
 std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
 {
-    return guarded([&]() -> std::optional<RowId> {
+    return guarded(m_path, [&]() -> std::optional<RowId> {
         const std::string p = utf8(prefix);
         {
             Use q(m_s->prefixHead);
@@ -246,7 +207,7 @@ std::optional<RowId> earlier(std::optional<RowId> a, std::optional<RowId> b)
 
 std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) const
 {
-    return guarded([&]() -> std::optional<RowId> {
+    return guarded(m_path, [&]() -> std::optional<RowId> {
         const QString folded = foldCase(name);
         const auto matches = [&](const SQLite::Column& column) {
             return !column.isNull() && foldCase(columnText(column)) == folded;
@@ -297,7 +258,7 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
 
 std::optional<Entry> EntryStore::entry(RowId rowid) const
 {
-    return guarded([&]() -> std::optional<Entry> {
+    return guarded(m_path, [&]() -> std::optional<Entry> {
         Use q(m_s->entry);
         q->bind(1, rowid);
         if (!q->executeStep())
@@ -308,7 +269,7 @@ std::optional<Entry> EntryStore::entry(RowId rowid) const
 
 std::optional<RowId> EntryStore::first() const
 {
-    return guarded([&] {
+    return guarded(m_path, [&] {
         Use q(m_s->first);
         return singleRowId(*q);
     });
@@ -316,7 +277,7 @@ std::optional<RowId> EntryStore::first() const
 
 std::optional<RowId> EntryStore::last() const
 {
-    return guarded([&] {
+    return guarded(m_path, [&] {
         Use q(m_s->last);
         return singleRowId(*q);
     });
@@ -324,7 +285,7 @@ std::optional<RowId> EntryStore::last() const
 
 std::optional<RowId> EntryStore::next(RowId rowid) const
 {
-    return guarded([&] {
+    return guarded(m_path, [&] {
         Use q(m_s->next);
         q->bind(1, rowid);
         return singleRowId(*q);
@@ -333,7 +294,7 @@ std::optional<RowId> EntryStore::next(RowId rowid) const
 
 std::optional<RowId> EntryStore::previous(RowId rowid) const
 {
-    return guarded([&] {
+    return guarded(m_path, [&] {
         Use q(m_s->previous);
         q->bind(1, rowid);
         return singleRowId(*q);
@@ -342,7 +303,7 @@ std::optional<RowId> EntryStore::previous(RowId rowid) const
 
 RowId EntryStore::append(const QString& name, const QString& ref)
 {
-    return guarded([&] {
+    return guarded(m_path, [&] {
         SQLite::Transaction transaction(m_s->db, SQLite::TransactionBehavior::IMMEDIATE);
         RowId rowid = 0;
         {
@@ -359,7 +320,7 @@ RowId EntryStore::append(const QString& name, const QString& ref)
 
 void EntryStore::update(RowId rowid, const QString& name, const QString& ref)
 {
-    guarded([&] {
+    guarded(m_path, [&] {
         SQLite::Transaction transaction(m_s->db, SQLite::TransactionBehavior::IMMEDIATE);
         int changed = 0;
         {
@@ -378,7 +339,7 @@ void EntryStore::update(RowId rowid, const QString& name, const QString& ref)
 
 bool EntryStore::remove(RowId rowid)
 {
-    return guarded([&] {
+    return guarded(m_path, [&] {
         SQLite::Transaction transaction(m_s->db, SQLite::TransactionBehavior::IMMEDIATE);
         int changed = 0;
         {

@@ -77,6 +77,10 @@ int main(int argc, char* argv[])
         writeImage(dir, QStringLiteral("snapshotbutton.bmp"), snapshotButtonImage(backdrop),
                    "bmp") &&
         writeImage(dir, QStringLiteral("snapshot.jpg"), snapshotImage(), "jpg") &&
-        writeBytes(dir, QStringLiteral("welcome.rtf"), welcomeText());
+        writeBytes(dir, QStringLiteral("welcome.rtf"), welcomeText()) &&
+        // The installed desktop entry's icon, in the sizes of the window icon.
+        dir.mkpath(QStringLiteral("desktop")) &&
+        writeImage(dir, QStringLiteral("desktop/morvantic-32.png"), marble32, "png") &&
+        writeImage(dir, QStringLiteral("desktop/morvantic-16.png"), marble16, "png");
     return written ? 0 : 1;
 }
