@@ -8,7 +8,9 @@
 #include "referencesearch.h"
 #include "store/entrystore.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -28,7 +30,15 @@ struct SizeUnderTest
     QuerySet queries;
 };
 
+using Clock = std::chrono::steady_clock;
 using Search = std::function<std::optional<RowId>(const QString&)>;
+
+double median(std::vector<double>& values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 [[noreturn]] void wrongAnswer(const std::string& what, const QString& text)
 {
@@ -46,15 +56,29 @@ void check(const std::string& what, const Search& search, const Queries& q, std:
     }
 }
 
+// The reported time is the mean over the texts, taken in turn. Since a few
+// texts can cost far more than the rest, the counters add the median text and
+// the slowest one (each text's own median over its runs).
 void registerSearch(const std::string& name, Search search, const Queries* q)
 {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [search, q](benchmark::State& state) {
+        std::vector<std::vector<double>> runs(q->texts.size());
         std::size_t i = 0;
         for (auto _ : state) {
+            const auto start = Clock::now();
             benchmark::DoNotOptimize(search(q->texts[i]));
+            runs[i].push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
             if (++i == q->texts.size())
                 i = 0;
         }
+        std::vector<double> perText;
+        for (std::vector<double>& r : runs) {
+            if (!r.empty())
+                perText.push_back(median(r));
+        }
+        state.counters["text_median_us"] = median(perText);
+        state.counters["text_max_us"] = *std::max_element(perText.begin(), perText.end());
         if (q->matches > 0)
             state.counters["matches"] = double(q->matches);
     });

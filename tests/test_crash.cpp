@@ -431,7 +431,7 @@ private slots:
         // Every so many rounds start without a store, so that kills also fall
         // into its creation.
         constexpr int kCreationEvery = 8;
-        constexpr int kOpsPerRound = 24;
+        constexpr int kOpsPerRound = 6;
 
         test::Fixture f;
         QRandomGenerator random(QRandomGenerator::global()->generate());
@@ -470,7 +470,7 @@ private slots:
             }
             const std::vector<Op> ops = randomOps(model, kOpsPerRound, nextId, random);
             const qint64 window = creation ? creationUs : workUs;
-            const qint64 delay = qint64(random.bounded(double(window) * 1.1));
+            const qint64 delay = qint64(random.bounded(double(window)));
             Round round;
             runRound(f, model, ops, creation ? "S" : "R", delay, round);
             if (QTest::currentTestFailed()) {

@@ -12,7 +12,8 @@ using namespace morvantic::test;
 namespace {
 
 const Entries kBrowsers = {{"Notepad", "n1"}, {"Netscape", "n2"}, {"Nero", "n3"},
-                           {"Word", "w"},     {"AB", "ab"},       {"A", "a"}};
+                           {"Word", "w"},     {"AB", "ab"},       {"A", "a"},
+                           {"Foo", "first"},  {"FOO", "second"}};
 
 QString welcome(const MainWindowTest& t)
 {
@@ -213,6 +214,8 @@ void MainWindowEntries::typing_data()
     QTest::newRow("trailing blank")
         << "Word " << QList<int>{3, 3, 3, 3, 3} << QStringList{"w", "w", "w", "w", "w"};
     QTest::newRow("case differs") << "n" << QList<int>{-1} << QStringList{""};
+    // Selecting FOO looks up Foo, ignoring case; the match itself shows last.
+    QTest::newRow("case twins") << "FO" << QList<int>{6, 7} << QStringList{"first", "second"};
     QTest::newRow("Word, then NE")
         << "W\bNE" << QList<int>{3, 3, 0, 0} << QStringList{"w", "w", "n1", "n1"};
     // Deleting back to the empty text searches nothing: all stays.

@@ -87,8 +87,8 @@ Morvantic_pro::Morvantic_pro(const WindowContext& context, QWidget* parent)
 
 Morvantic_pro::~Morvantic_pro()
 {
-    // The controls outlive this part of the window; none of them may reach a
-    // handler while they are taken down.
+    // The controls are taken down only after this body has run: none of them
+    // may reach a handler on the way.
     for (QObject* child : children())
         child->disconnect(this);
 }

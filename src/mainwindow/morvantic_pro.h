@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/entrystore.h"
 #include "widgets/windowcontext.h"
 
 #include <memory>
@@ -16,6 +15,7 @@ namespace morvantic {
 
 class Add_form;
 class EntryListModel;
+class EntryStore;
 class vista;
 
 // The main window: the search box and its typed commands, the entry list, the

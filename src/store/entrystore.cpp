@@ -5,6 +5,7 @@
 #include "store/storeerror.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -15,14 +16,8 @@ namespace morvantic {
 
 namespace {
 
-// How many rows from the top of the table the prefix search reads before it
-// turns to the index range: a short prefix matches early, and the range of a
-// short prefix is long.
-constexpr int kPrefixHeadRows = 64;
-
-// How many leading characters the case-blind lookup expands into their case
-// forms to narrow the index range, and the most ranges it will read.
-constexpr int kCaseFormChars = 3;
+// The most case forms of a name's beginning that the case-blind lookup follows
+// through the index; past that it reads the index ranges of those it has.
 constexpr std::size_t kMaxCaseForms = 64;
 
 std::string utf8(const QString& text)
@@ -90,14 +85,12 @@ struct EntryStore::Statements
     Statements(const std::string& path, int busyTimeoutMs)
         : db(path, SQLite::OPEN_READWRITE, busyTimeoutMs),
           scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
-          prefixHead(db, R"(SELECT rowid FROM (SELECT rowid, Name AS n FROM Morvantic
-                            ORDER BY rowid LIMIT )" +
-                             std::to_string(kPrefixHeadRows) + R"()
-                            WHERE n COLLATE BINARY >= ?1 AND n COLLATE BINARY < (?1 || x'ff')
-                            ORDER BY rowid LIMIT 1)"),
-          prefixRange(db, R"(SELECT min(rowid) FROM Morvantic
-                             WHERE Name COLLATE BINARY >= ?1
-                               AND Name COLLATE BINARY < (?1 || x'ff'))"),
+          prefixRows(db, R"(SELECT rowid FROM Morvantic
+                            WHERE Name COLLATE BINARY >= ?1
+                              AND Name COLLATE BINARY < (?1 || x'ff'))"),
+          prefixExists(db, R"(SELECT 1 FROM Morvantic
+                              WHERE Name COLLATE BINARY >= ?1
+                                AND Name COLLATE BINARY < (?1 || x'ff') LIMIT 1)"),
           nameEquals(db, R"(SELECT min(rowid) FROM Morvantic WHERE Name COLLATE BINARY = ?1)"),
           nameRange(db, R"(SELECT rowid, Name FROM Morvantic
                            WHERE Name COLLATE BINARY >= ?1
@@ -115,8 +108,8 @@ struct EntryStore::Statements
 
     SQLite::Database db;
     SQLite::Statement scanNames;
-    SQLite::Statement prefixHead;
-    SQLite::Statement prefixRange;
+    SQLite::Statement prefixRows;
+    SQLite::Statement prefixExists;
     SQLite::Statement nameEquals;
     SQLite::Statement nameRange;
     SQLite::Statement entry;
@@ -127,6 +120,9 @@ struct EntryStore::Statements
     SQLite::Statement append;
     SQLite::Statement update;
     SQLite::Statement remove;
+    // Whether an index orders the names by their bytes. Without one, every
+    // name query reads the whole table, and the searches read it only once.
+    bool namesIndexed = true;
 };
 
 EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
@@ -136,6 +132,16 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
     m_s = guarded(m_path, [&] { return std::make_unique<Statements>(utf8(path), busyTimeoutMs); });
+    try {
+        SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
+                                              pragma_index_xinfo(l.name) AS x
+                                        WHERE x.seqno = 0 AND x.name = 'Name'
+                                          AND x.coll = 'BINARY' AND l.partial = 0)");
+        m_s->namesIndexed = q.executeStep();
+    } catch (const SQLite::Exception&) {
+        // Both ways of searching give the same answers; this one is the
+        // faster with an index, which our stores have.
+    }
 }
 
 EntryStore::~EntryStore() = default;
@@ -155,43 +161,12 @@ void EntryStore::scanNames(const NameVisitor& visit) const
     });
 }
 
-std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
-{
-    return guarded(m_path, [&]() -> std::optional<RowId> {
-        const std::string p = utf8(prefix);
-        {
-            Use q(m_s->prefixHead);
-            q->bind(1, p);
-            if (auto rowid = singleRowId(*q))
-                return rowid;
-        }
-        Use q(m_s->prefixRange);
-        q->bind(1, p);
-        return singleRowId(*q);
-    });
-}
-
 namespace {
 
-// Every combination of the case forms of the first `count` characters of
-// `text`, each followed by the rest of the text unchanged.
-std::vector<QString> caseForms(const QString& text, int count)
+bool beginsWith(const SQLite::Column& name, const std::string& prefix)
 {
-    std::vector<QString> forms{text};
-    for (int i = 0; i < count; ++i) {
-        const auto& variants = caseVariants(text.at(i).unicode());
-        std::vector<QString> grown;
-        grown.reserve(forms.size() * variants.size());
-        for (const QString& form : forms) {
-            for (const char16_t v : variants) {
-                QString f = form;
-                f[i] = QChar(v);
-                grown.push_back(std::move(f));
-            }
-        }
-        forms = std::move(grown);
-    }
-    return forms;
+    return !name.isNull() && std::size_t(name.getBytes()) >= prefix.size() &&
+           std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0;
 }
 
 std::optional<RowId> earlier(std::optional<RowId> a, std::optional<RowId> b)
@@ -205,6 +180,39 @@ std::optional<RowId> earlier(std::optional<RowId> a, std::optional<RowId> b)
 
 } // namespace
 
+std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
+{
+    return guarded(m_path, [&]() -> std::optional<RowId> {
+        const std::string p = utf8(prefix);
+        // Comparing UTF-8 bytes is comparing characters, as the index does.
+        Use rows(m_s->scanNames);
+        if (!m_s->namesIndexed) {
+            while (rows->executeStep()) {
+                if (beginsWith(rows->getColumn(1), p))
+                    return rows->getColumn(0).getInt64();
+            }
+            return std::nullopt;
+        }
+
+        // Two readers in step: the table from its first row, which soon meets
+        // a common prefix, and the prefix's index range, which soon ends for
+        // a rare one. Whichever finishes first gives the answer, so a search
+        // costs about twice the smaller of the two, never the whole table.
+        Use range(m_s->prefixRows);
+        range->bind(1, p);
+        std::optional<RowId> least;
+        for (;;) {
+            if (!rows->executeStep())
+                return std::nullopt;
+            if (beginsWith(rows->getColumn(1), p))
+                return rows->getColumn(0).getInt64();
+            if (!range->executeStep())
+                return least;
+            least = earlier(least, range->getColumn(0).getInt64());
+        }
+    });
+}
+
 std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) const
 {
     return guarded(m_path, [&]() -> std::optional<RowId> {
@@ -212,44 +220,65 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
         const auto matches = [&](const SQLite::Column& column) {
             return !column.isNull() && foldCase(columnText(column)) == folded;
         };
-
-        // How many leading characters can be expanded into their case forms:
-        // no surrogates (their forms are not in the table), and not so many
-        // that the forms multiply past reason.
-        int count = 0;
-        std::size_t forms = 1;
-        while (count < std::min<int>(kCaseFormChars, int(name.size())) &&
-               !name.at(count).isSurrogate() &&
-               forms * caseVariants(name.at(count).unicode()).size() <= kMaxCaseForms) {
-            forms *= caseVariants(name.at(count).unicode()).size();
-            ++count;
-        }
-
-        std::optional<RowId> found;
-        if (count == name.size() && count > 0) {
-            // Short names: every case form of the whole name, by equality.
-            for (const QString& form : caseForms(name, count)) {
-                Use q(m_s->nameEquals);
-                q->bind(1, utf8(form));
-                found = earlier(found, singleRowId(*q));
-            }
-        } else if (count > 0) {
-            // The index range of each case form of the first characters.
-            for (const QString& form : caseForms(name.left(count), count)) {
-                Use q(m_s->nameRange);
-                q->bind(1, utf8(form));
-                while (q->executeStep()) {
-                    const RowId rowid = q->getColumn(0).getInt64();
-                    if ((!found || rowid < *found) && matches(q->getColumn(1)))
-                        found = rowid;
-                }
-            }
-        } else {
-            // Nothing to narrow by: read every name.
+        const auto scanAll = [&]() -> std::optional<RowId> {
             Use q(m_s->scanNames);
             while (q->executeStep()) {
                 if (matches(q->getColumn(1)))
                     return q->getColumn(0).getInt64();
+            }
+            return std::nullopt;
+        };
+        if (!m_s->namesIndexed || name.isEmpty())
+            return scanAll();
+
+        // The case forms of the name's beginning that some stored name begins
+        // with, one character longer at each step: a catalogue holds a name
+        // in few spellings, so they stay few however long the name is. A
+        // surrogate has no forms in the variant table and ends the growth.
+        std::vector<QString> forms{QString()};
+        int length = 0;
+        while (length < name.size() && !name.at(length).isSurrogate()) {
+            const auto& variants = caseVariants(name.at(length).unicode());
+            std::vector<QString> grown;
+            for (const QString& form : forms) {
+                for (const char16_t v : variants) {
+                    QString f = form + QChar(v);
+                    if (variants.size() > 1) {
+                        Use q(m_s->prefixExists);
+                        q->bind(1, utf8(f));
+                        if (!q->executeStep())
+                            continue;
+                    }
+                    grown.push_back(std::move(f));
+                }
+            }
+            if (grown.size() > kMaxCaseForms)
+                break;
+            forms = std::move(grown);
+            ++length;
+            if (forms.empty())
+                return std::nullopt;
+        }
+
+        std::optional<RowId> found;
+        if (length == name.size()) {
+            for (const QString& form : forms) {
+                Use q(m_s->nameEquals);
+                q->bind(1, utf8(form));
+                found = earlier(found, singleRowId(*q));
+            }
+            return found;
+        }
+        if (length == 0)
+            return scanAll();
+        // The rest is compared name by name, in the range of each form.
+        for (const QString& form : forms) {
+            Use q(m_s->nameRange);
+            q->bind(1, utf8(form));
+            while (q->executeStep()) {
+                const RowId rowid = q->getColumn(0).getInt64();
+                if ((!found || rowid < *found) && matches(q->getColumn(1)))
+                    found = rowid;
             }
         }
         return found;

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace morvantic {
 
@@ -57,10 +58,17 @@ QItemSelectionModel::SelectionFlags EntryListView::selectionCommand(const QModel
 
 void EntryListView::keyPressEvent(QKeyEvent* event)
 {
+    // A handler may end the program and take the list with it.
+    const QPointer<EntryListView> alive(this);
     emit keyDown(event->key(), event->modifiers());
+    if (!alive)
+        return;
     const int code = characterCode(*event);
-    if (code >= 0)
+    if (code >= 0) {
         emit keyPress(code);
+        if (!alive)
+            return;
+    }
     QListView::keyPressEvent(event);
     event->accept();
 }
