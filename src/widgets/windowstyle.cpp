@@ -3,6 +3,7 @@
 #include "widgets/pictures.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -49,6 +50,10 @@ QFont fontOrClosestSansSerif(const QString& family, qreal pointSize, bool bold)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
+    // The fallback runs a little wider than the bitmap face the layout was
+    // drawn for: the main window's welcome line would run into the launch count.
+    if (!QFontDatabase::hasFamily(family))
+        font.setStretch(97);
     return font;
 }
 
