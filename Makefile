@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench install package clean format
+.PHONY: all deps configure build run test bench install package screenshots clean format
 
 all: build
 
@@ -38,6 +38,11 @@ install: build
 package: build
 	cd $(BUILD_DIR) && cpack -G TGZ
 	@ls $(BUILD_DIR)/morvantic-*.tar.gz
+
+# Renders the three windows from the real code into docs/ (offscreen).
+screenshots: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target morvantic-screenshots
+	$(BUILD_DIR)/tools/screenshots/morvantic-screenshots docs
 
 format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -384,12 +384,13 @@ private:
             QVERIFY(!model.storeExists);
         } else {
             // Made before the kill, or earlier: whole, and holding exactly
-            // what the model says.
-            QVERIFY2(hasProgramSchema(f.storePath()), "a half-made store was left");
-            model.storeExists = true;
+            // what the model says. The program's own reading comes first, as
+            // at the next start: it rolls back an interrupted commit.
             QString problem;
             const std::optional<Rows> rows = storedRows(f.storePath(), problem);
+            QVERIFY2(hasProgramSchema(f.storePath()), "a half-made store was left");
             QVERIFY2(rows, qPrintable(problem));
+            model.storeExists = true;
             const QString integrity = integrityOf(f.storePath());
             QVERIFY2(integrity == QLatin1String("ok"), qPrintable(integrity));
             if (*rows != model.rows) {
@@ -488,7 +489,7 @@ private slots:
             totals.unreportedSaves += round.unreportedSave;
         }
         qInfo("%d kills survived in %lld ms: %d during the store's creation, %d in the "
-              "middle of a commit (hot journal rolled back), %d after a commit and before its "
+              "middle of a commit (a journal left to roll back), %d after a commit and before its "
               "report; %d operations reported and all found; %d runs ended before the kill",
               totals.kills, elapsed.elapsed(), totals.duringCreation, totals.hotJournals,
               totals.unreportedSaves, totals.reportedOps, totals.finishedUnkilled);

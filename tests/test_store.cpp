@@ -267,6 +267,28 @@ private slots:
         QCOMPARE(refOf(store, store.firstNamedIgnoringCase(name)).value_or(QString()), ref);
     }
 
+    void lookupAmongManySpellings()
+    {
+        // One name stored in every spelling of its letters' case, more than
+        // the lookup follows one by one, all lower case first: the first in
+        // store order is not the first by name.
+        test::Fixture f;
+        std::vector<std::pair<QString, QString>> entries{{"ABCDEFGH", "longer"}};
+        for (int bits = 0; bits < 128; ++bits) {
+            QString spelling = "abcdefg";
+            for (int i = 0; i < 7; ++i) {
+                if (bits & (1 << i))
+                    spelling[i] = spelling[i].toUpper();
+            }
+            entries.emplace_back(spelling, QString::number(bits));
+        }
+        f.createStore(entries);
+        EntryStore store(f.storePath());
+        QCOMPARE(*refOf(store, store.firstNamedIgnoringCase("aBcDeFg")), QStringLiteral("0"));
+        QCOMPARE(*refOf(store, store.firstNamedIgnoringCase("abcdefgh")), QStringLiteral("longer"));
+        QVERIFY(!store.firstNamedIgnoringCase("abcdefgx"));
+    }
+
     void badFiles_data()
     {
         QTest::addColumn<QByteArray>("content"); // "<dir>": a directory; "<none>": no file

@@ -1,11 +1,14 @@
 #include "widgets/labelbutton.h"
 
+#include "widgets/accessibility.h"
+
 #include <QMouseEvent>
 
 namespace morvantic {
 
 LabelButton::LabelButton(QWidget* parent) : QLabel(parent)
 {
+    installButtonAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 

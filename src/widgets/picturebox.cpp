@@ -1,5 +1,7 @@
 #include "widgets/picturebox.h"
 
+#include "widgets/accessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,6 +9,7 @@ namespace morvantic {
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
 {
+    installButtonAccessibility();
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/picturebutton.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/keycodes.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,7 @@ namespace morvantic {
 
 PictureButton::PictureButton(QWidget* parent) : QWidget(parent)
 {
+    installButtonAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
