@@ -14,18 +14,12 @@ LabelButton::LabelButton(QWidget* parent) : QLabel(parent)
 
 void LabelButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+    m_click.press(*event);
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A click counts only when released over the label, as with any button.
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        m_pressed = false;
-    if (click)
+    if (m_click.release(*event, rect()))
         emit clicked();
 }
 

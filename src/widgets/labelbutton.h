@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/clicktracker.h"
+
 #include <QLabel>
 
 namespace morvantic {
@@ -21,7 +23,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace morvantic

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/clicktracker.h"
+
 #include <QFrame>
 #include <QPixmap>
 
@@ -29,7 +31,7 @@ protected:
 
 private:
     QPixmap m_picture;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace morvantic

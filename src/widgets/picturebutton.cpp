@@ -58,20 +58,13 @@ void PictureButton::paintEvent(QPaintEvent*)
 
 void PictureButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
+    if (m_click.press(*event))
         setFocus(Qt::MouseFocusReason);
-    }
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    // As with any button, a click counts only when released over the picture.
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        m_pressed = false;
-    if (click)
+    if (m_click.release(*event, rect()))
         emit clicked();
 }
 

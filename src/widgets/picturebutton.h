@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/clicktracker.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -42,7 +44,7 @@ private:
 
     QPixmap m_picture;
     bool m_flatBorder = false;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace morvantic
