@@ -65,12 +65,4 @@ std::vector<BenchStore> benchStores(bool withoutIndex)
     return stores;
 }
 
-QString withThousands(long long n)
-{
-    QString digits = QString::number(n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return digits;
-}
-
 } // namespace morvantic::bench

@@ -18,7 +18,4 @@ struct BenchStore
 // on first use and kept beside it. Exits with a message when there are none.
 std::vector<BenchStore> benchStores(bool withoutIndex);
 
-// "1,000,000".
-QString withThousands(long long n);
-
 } // namespace morvantic::bench

@@ -4,6 +4,7 @@
 #include "widgets/pictures.h"
 #include "widgets/windowstyle.h"
 
+#include <functional>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QToolTip>
@@ -130,7 +131,7 @@ void Add_form::ShowCurrentEntry()
     m_ui->RichTextBox1->setText(entry->ref.value_or(QString()));
 }
 
-void Add_form::Label1_Click()
+void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)
 {
     m_lastProblem.clear();
     try {
@@ -140,8 +141,7 @@ void Add_form::Label1_Click()
         // the save leaves the cursor on it, where the boxes belong.
         const std::optional<RowId> saved = m_current;
         try {
-            if (const std::optional<RowId> previous = m_store->previous(*m_current))
-                m_current = previous;
+            step();
             ShowCurrentEntry();
         } catch (const StoreError&) {
             m_current = saved;
@@ -149,35 +149,36 @@ void Add_form::Label1_Click()
         }
         m_ui->TxtName->setFocus();
     } catch (const StoreError& error) {
-        report(error, m_ui->Label1);
+        report(error, clicked);
     }
+}
+
+void Add_form::Label1_Click()
+{
+    saveThenStep(
+        [this] {
+            // Never before the first entry.
+            if (const std::optional<RowId> previous = m_store->previous(*m_current))
+                m_current = previous;
+        },
+        m_ui->Label1);
 }
 
 void Add_form::Label2_Click()
 {
-    m_lastProblem.clear();
     if (m_ui->TxtName->text() == kBlank) {
+        m_lastProblem.clear();
         m_ui->TxtName->setFocus();
         return;
     }
-    try {
-        requireCursor();
-        SaveShownEntry();
-        const std::optional<RowId> saved = m_current;
-        try {
+    saveThenStep(
+        [this] {
             if (const std::optional<RowId> next = m_store->next(*m_current))
                 m_current = next;
             else
                 AddBlankEntry();
-            ShowCurrentEntry();
-        } catch (const StoreError&) {
-            m_current = saved;
-            throw;
-        }
-        m_ui->TxtName->setFocus();
-    } catch (const StoreError& error) {
-        report(error, m_ui->Label2);
-    }
+        },
+        m_ui->Label2);
 }
 
 void Add_form::Label3_Click()

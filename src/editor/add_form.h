@@ -4,6 +4,7 @@
 #include "store/storeerror.h"
 #include "widgets/windowcontext.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -58,6 +59,9 @@ private:
     // Throws why there is no shown entry to work on, if there is none.
     void requireCursor() const;
     void report(const StoreError& error, QWidget* clicked);
+    // Saves the shown entry, then lets `step` move the cursor, then shows the
+    // entry it chose; any refusal or failure is reported at `clicked`.
+    void saveThenStep(const std::function<void()>& step, QWidget* clicked);
 
     std::unique_ptr<::Ui::Add_form> m_ui;
     WindowContext m_context;
