@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench install package screenshots clean format
+.PHONY: all deps configure build run test bench fuzz sanitize install package screenshots clean format
 
 all: build
 
@@ -30,6 +30,14 @@ bench: BUILD_DIR = build-bench
 bench: build
 	sh tools/with-display.sh sh tools/run-bench.sh $(BUILD_DIR)
 
+# Each fuzz target for a minute (clang's libFuzzer).
+fuzz: deps
+	sh tools/run-fuzz.sh 60
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	JOBS=$(JOBS) sh tools/run-sanitizers.sh
+
 # make install PREFIX=DIR lays out a portable folder in DIR.
 PREFIX ?= $(CURDIR)/dist/morvantic
 install: build
@@ -48,4 +56,4 @@ format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-bench dist
+	rm -rf build build-bench build-asan build-fuzz dist

@@ -524,8 +524,8 @@ private slots:
         QTest::addColumn<QString>("written"); // where the count lands, %1 as above; "" nowhere
         QTest::newRow("unset") << "<unset>"
                                << "%1/data/Morvantic.dll";
-        QTest::newRow("empty") << ""
-                               << "";
+        QTest::newRow("empty, taken as unset") << ""
+                                               << "%1/data/Morvantic.dll";
         QTest::newRow("missing folder") << "%1/missing"
                                         << "";
         QTest::newRow("a folder") << "%1"
@@ -535,7 +535,6 @@ private slots:
     {
         QFETCH(QString, windir);
         QFETCH(QString, written);
-        // An empty windir points at the root folder, which only root may write.
         if (rerunAsNobody())
             return;
         test::Fixture f;

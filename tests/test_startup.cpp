@@ -148,6 +148,8 @@ private slots:
             }
             QVERIFY(!ensureStore(f.storePath()));
             QVERIFY(isCompleteEmptyStore(f.storePath()));
+            // Whatever the killed creation left beside it is gone again.
+            QCOMPARE(QDir(f.dir()).entryList(QDir::Files), QStringList({"Morvantic.dat"}));
         }
         qInfo("%d of 40 creations finished before the kill", completedBeforeTheKill);
     }

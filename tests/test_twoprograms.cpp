@@ -230,8 +230,6 @@ private slots:
         other.update(*other.first(), QStringLiteral("one"), QStringLiteral("changed elsewhere"));
         click(editor.findChild<LabelButton*>(QStringLiteral("Label2")));
         QVERIFY2(editor.lastProblem().isEmpty(), qPrintable(editor.lastProblem()));
-        QEXPECT_FAIL("", "Next writes the shown entry back even when nothing in it was changed",
-                     Abort);
         QCOMPARE(f.rows()[0].ref.value_or(QString()), QStringLiteral("changed elsewhere"));
     }
 

@@ -14,6 +14,8 @@ libsqlitecpp-dev
 libsqlite3-dev
 sqlite3
 libbenchmark-dev
+clang
+libclang-rt-14-dev
 fonts-liberation
 fonts-dejavu-core
 xvfb

@@ -119,7 +119,13 @@ void Add_form::AddBlankEntry()
 
 void Add_form::SaveShownEntry()
 {
-    m_store->update(*m_current, m_ui->TxtName->text(), m_ui->RichTextBox1->text());
+    const QString name = m_ui->TxtName->text();
+    const QString ref = m_ui->RichTextBox1->text();
+    // Writing back what was shown, untouched, would only overwrite what another
+    // window or program saved to this entry meanwhile.
+    if (name == m_shownName && ref == m_shownRef)
+        return;
+    m_store->update(*m_current, name, ref);
 }
 
 void Add_form::ShowCurrentEntry()
@@ -127,8 +133,10 @@ void Add_form::ShowCurrentEntry()
     const std::optional<Entry> entry = m_store->entry(*m_current);
     if (!entry)
         throw entryGone();
-    m_ui->TxtName->setText(entry->name.value_or(QString()));
-    m_ui->RichTextBox1->setText(entry->ref.value_or(QString()));
+    m_shownName = entry->name.value_or(QString());
+    m_shownRef = entry->ref.value_or(QString());
+    m_ui->TxtName->setText(m_shownName);
+    m_ui->RichTextBox1->setText(m_shownRef);
 }
 
 void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)

@@ -68,6 +68,9 @@ private:
     bool m_loaded = false;
     std::unique_ptr<EntryStore> m_store;
     std::optional<RowId> m_current;
+    // The shown entry as it was read, to tell whether the boxes were changed.
+    QString m_shownName;
+    QString m_shownRef;
     std::optional<StoreError> m_loadError;
     QString m_lastProblem;
 };

@@ -36,8 +36,10 @@ void reportStartupFailure(const StoreError& error)
 
 QString launchCounterPath()
 {
+    // An empty windir names no directory; taken as it is, it would put the
+    // counter in the root directory, where only root may write.
     const QString windir = qEnvironmentVariable("windir");
-    if (qEnvironmentVariableIsSet("windir"))
+    if (!windir.isEmpty())
         return windir + QLatin1String("/Morvantic.dll");
     // No Windows directory here: the user's own data directory takes its place.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

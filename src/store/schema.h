@@ -4,14 +4,17 @@ namespace morvantic {
 
 // The entry table as the program creates it. The limits live in the schema, so
 // that every writer (the sqlite3 tool included) meets them. NULL stays allowed:
-// both fields are optional, only zero-length text is refused.
+// both fields are optional, only zero-length text is refused. length() stops
+// at a NUL character, so emptiness is a comparison and the count of
+// characters is taken with any NUL replaced.
 inline constexpr char kCreateTableSql[] =
     "CREATE TABLE \"Morvantic\" (\n"
     "    \"Name\" TEXT\n"
-    "        CONSTRAINT name_not_empty CHECK (length(\"Name\") > 0)\n"
-    "        CONSTRAINT name_at_most_30_characters CHECK (length(\"Name\") <= 30),\n"
+    "        CONSTRAINT name_not_empty CHECK (\"Name\" <> '')\n"
+    "        CONSTRAINT name_at_most_30_characters\n"
+    "            CHECK (length(replace(\"Name\", char(0), ' ')) <= 30),\n"
     "    \"Ref\" TEXT\n"
-    "        CONSTRAINT ref_not_empty CHECK (length(\"Ref\") > 0)\n"
+    "        CONSTRAINT ref_not_empty CHECK (\"Ref\" <> '')\n"
     ") STRICT";
 
 // Lets the prefix search and the case-blind lookup read an index range instead

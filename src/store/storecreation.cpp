@@ -4,9 +4,11 @@
 #include "store/storeerror.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -53,10 +55,32 @@ private:
     QByteArray m_path;
 };
 
+// Removes what earlier creations left when they were killed: temporary stores
+// whose process is gone. A live process keeps its own.
+void removeAbandonedTemporaries(const QString& path)
+{
+    const QFileInfo store(path);
+    const QString prefix = store.fileName() + QLatin1String(".new-");
+    const QStringList leftovers =
+        QDir(store.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files);
+    for (const QString& name : leftovers) {
+        QString pidText = name.mid(prefix.size());
+        if (pidText.endsWith(QLatin1String("-journal")))
+            pidText.chop(8);
+        bool isNumber = false;
+        const qint64 pid = pidText.toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(QFile::encodeName(store.absolutePath() + QLatin1Char('/') + name).constData());
+    }
+}
+
 } // namespace
 
 void createStore(const QString& path)
 {
+    removeAbandonedTemporaries(path);
     const QByteArray target = QFile::encodeName(path);
     if (::access(target.constData(), F_OK) == 0)
         return;

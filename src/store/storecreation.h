@@ -4,7 +4,8 @@
 
 namespace morvantic {
 
-// Creates an empty store at `path`, or does nothing if a file is already there.
+// Creates an empty store at `path`, or does nothing if a file is already there
+// (beyond clearing away what earlier creations left when they were killed).
 //
 // The store is built under a temporary name in the same directory and linked
 // into place only when complete, so a creation that is killed or runs out of
