@@ -57,5 +57,30 @@ done
 echo "Fresh-process openings:"
 cat "$results/open-once.jsonl"
 
+status=0
 "$build/bench/morvantic-bench-table" "$results/store.json" "$results/windows.json" \
-    "$results/open-once.jsonl"
+    "$results/open-once.jsonl" || status=$?
+
+# The million-entry catalogue out to text and into a fresh store again.
+catalogue="$build/tools/catalogue/morvantic-catalogue"
+if [ -x "$catalogue" ]; then
+    scratch=$(mktemp -d "$build/catalogue-XXXXXX")
+    now() { date +%s.%N; }
+    seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
+    echo
+    echo "| morvantic-catalogue, 1,000,000 entries | seconds |"
+    echo "| --- | --- |"
+    for format in jsonl csv; do
+        t0=$(now)
+        "$catalogue" export --format "$format" --store "$stores/entries-1000000.dat" \
+            >"$scratch/catalogue.$format" 2>/dev/null
+        t1=$(now)
+        "$catalogue" import "$scratch/catalogue.$format" --format "$format" \
+            --store "$scratch/imported-$format.dat" >/dev/null 2>&1
+        t2=$(now)
+        echo "| export, $format | $(seconds "$t0" "$t1") |"
+        echo "| import into a new store, $format | $(seconds "$t1" "$t2") |"
+    done
+    rm -rf "$scratch"
+fi
+exit $status
