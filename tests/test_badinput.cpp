@@ -33,6 +33,8 @@
 #include <unistd.h>
 
 using namespace morvantic;
+using test::fileBytes;
+using test::writeBytes;
 
 namespace {
 
@@ -68,19 +70,6 @@ bool rerunAsNobody()
                        output.contains("PASS   : TestBadInput::" + selector.toUtf8().split(':')[0]),
                    "rerun as nobody", output.constData(), __FILE__, __LINE__);
     return true;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void click(QWidget* widget)

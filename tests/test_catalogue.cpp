@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace morvantic;
+using test::fileBytes;
+using test::writeBytes;
 
 namespace {
 
@@ -35,21 +37,6 @@ Run runTool(const QStringList& arguments, const QByteArray& input = {})
     run.out = process.readAllStandardOutput();
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 using Fields = std::pair<std::optional<QString>, std::optional<QString>>;

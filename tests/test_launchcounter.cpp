@@ -12,23 +12,10 @@
 #include <unistd.h>
 
 using namespace morvantic;
+using test::fileBytes;
+using test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Makes a file unwritable for the running user, root included: read-only
 // permissions, and for root (who ignores them) the immutable attribute.

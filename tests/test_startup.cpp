@@ -14,14 +14,10 @@
 #include <unistd.h>
 
 using namespace morvantic;
+using test::fileBytes;
+using test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A complete store: it opens, holds no rows, and carries the program's schema.
 bool isCompleteEmptyStore(const QString& path)

@@ -9,6 +9,8 @@
 #include <SQLiteCpp/Database.h>
 
 using namespace morvantic;
+using test::fileBytes;
+using test::writeBytes;
 
 Q_DECLARE_METATYPE(StoreError::Kind)
 
@@ -34,19 +36,17 @@ const std::vector<std::pair<QString, QString>> kCatalogue = {
     {" ", " "},                 // 15
 };
 
+// A data row of a search case, run with and without the name index.
+QTestData& withIndex(bool indexed, const char* tag, const char* name)
+{
+    return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(tag, name))) << indexed;
+}
+
 std::optional<QString> refOf(const EntryStore& store, std::optional<RowId> rowid)
 {
     if (!rowid)
         return std::nullopt;
     return store.entry(*rowid)->ref;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 } // namespace
@@ -150,10 +150,7 @@ private slots:
         QTest::addColumn<QString>("ref"); // empty: no match
         for (const bool indexed : {true, false}) {
             const char* tag = indexed ? "indexed" : "no index";
-            const auto row = [&](const char* name) {
-                return &(QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(tag, name)))
-                         << indexed);
-            };
+            const auto row = [&](const char* name) { return &withIndex(indexed, tag, name); };
             *row("A finds AB, first in store order") << "A"
                                                      << "ab-upper";
             *row("whole name") << "about"
@@ -222,10 +219,7 @@ private slots:
         QTest::addColumn<QString>("ref");
         for (const bool indexed : {true, false}) {
             const char* tag = indexed ? "indexed" : "no index";
-            const auto row = [&](const char* name) {
-                return &(QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(tag, name)))
-                         << indexed);
-            };
+            const auto row = [&](const char* name) { return &withIndex(indexed, tag, name); };
             *row("exact") << "about"
                           << "about-entry";
             *row("Latin upper case") << "ABOUT"

@@ -3,6 +3,7 @@
 #include "store/storecreation.h"
 #include "store/storepath.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -47,6 +48,21 @@ WindowContext Fixture::context()
     context.counterPath = counterPath();
     context.endProgram = [ended = m_ended] { ++*ended; };
     return context;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QString sqlite3Tool(const QString& file, const QString& sql, int* exitCode)

@@ -36,6 +36,11 @@ private:
     std::shared_ptr<int> m_ended = std::make_shared<int>(0);
 };
 
+// A whole file's bytes, or nothing when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes a file whole; fails the calling test when it cannot.
+void writeBytes(const QString& path, const QByteArray& bytes);
+
 // Runs the sqlite3 command-line tool on a file; returns what it printed
 // (standard output, then standard error) and its exit status through `exitCode`.
 QString sqlite3Tool(const QString& file, const QString& sql, int* exitCode = nullptr);

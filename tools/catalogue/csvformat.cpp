@@ -52,12 +52,9 @@ QByteArray csvRecord(const Entry& entry)
 
 bool CsvReader::appendLine(QByteArray& record)
 {
-    QByteArray line = m_input.readLine();
-    if (line.isEmpty())
+    QByteArray line;
+    if (!readImportLine(m_input, m_line, line))
         return false;
-    ++m_line;
-    if (m_line == 1 && line.startsWith("\xEF\xBB\xBF"))
-        line.remove(0, 3);
     record += line;
     return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <QByteArray>
 #include <QString>
+
+class QIODevice;
 
 namespace morvantic::catalogue {
 
@@ -22,5 +25,9 @@ public:
     // False at the end of the input.
     virtual bool next(ImportRow& row) = 0;
 };
+
+// The next line of an import file into `line`, counting it in `lineNumber`; a
+// byte order mark before the first line is dropped. False at the end.
+bool readImportLine(QIODevice& input, qint64& lineNumber, QByteArray& line);
 
 } // namespace morvantic::catalogue

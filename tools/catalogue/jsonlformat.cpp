@@ -60,12 +60,9 @@ QByteArray jsonlRecord(const Entry& entry)
 bool JsonlReader::next(ImportRow& row)
 {
     for (;;) {
-        QByteArray line = m_input.readLine();
-        if (line.isEmpty())
+        QByteArray line;
+        if (!readImportLine(m_input, m_line, line))
             return false;
-        ++m_line;
-        if (m_line == 1 && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
         if (line.trimmed().isEmpty())
             continue;
 
