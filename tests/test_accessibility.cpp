@@ -149,6 +149,21 @@ private slots:
         }
     }
 
+    // A window is announced by a short name rather than its decorated title.
+    void windowsHaveShortNames()
+    {
+        Windows windows;
+        const std::pair<const char*, const char*> expected[] = {
+            {"main", "Morvantic pro"},
+            {"editor", "Morvantic database editor"},
+            {"snapshot", "Snapshot"}};
+        for (const auto& [which, name] : expected) {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(windows.window(QString::fromLatin1(which)));
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(name));
+        }
+    }
+
     // A control added to a window without a name would go unannounced.
     void everyControlIsListed_data()
     {

@@ -142,7 +142,8 @@ void Morvantic_pro::Text1_Change()
     const int length = int(text.size());
 
     if (!text.isEmpty()) {
-        // The entry is read together with the search, as one snapshot of it.
+        // The matched entry is read right after the search; one that another
+        // program deletes in between counts as no match.
         const std::optional<Entry> match =
             storeStep(m_store, m_context.storePath, [&](EntryStore& store) -> std::optional<Entry> {
                 const std::optional<RowId> rowid = store.firstWithPrefix(text);
