@@ -27,7 +27,11 @@ void makeCopyWithoutIndex(const QString& from, const QString& to)
         fail(QStringLiteral("Cannot copy %1 to %2").arg(from, partial));
     {
         SQLite::Database db(partial.toStdString(), SQLite::OPEN_READWRITE);
+        // A store as an older file or the sqlite3 tool would leave it.
         db.exec("DROP INDEX IF EXISTS Morvantic_Name");
+        db.exec("DROP INDEX IF EXISTS Morvantic_Prefix1");
+        db.exec("DROP INDEX IF EXISTS Morvantic_Prefix2");
+        db.exec("DROP INDEX IF EXISTS Morvantic_Prefix3");
     }
     if (!QFile::rename(partial, to))
         fail(QStringLiteral("Cannot rename %1 to %2").arg(partial, to));

@@ -34,12 +34,39 @@ const std::vector<std::pair<QString, QString>> kCatalogue = {
     {"Kelvin", "kelvin"},       // 13
     {"ab", "ab-lower"},         // 14
     {" ", " "},                 // 15
+    {"😀 smile", "emoji"},       // 16
 };
 
-// A data row of a search case, run with and without the name index.
-QTestData& withIndex(bool indexed, const char* tag, const char* name)
+// The searches must answer alike whichever of our indexes a store lacks (an
+// older file, or one made with the sqlite3 tool).
+struct IndexState
 {
-    return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(tag, name))) << indexed;
+    const char* tag;
+    const char* dropSql;
+};
+constexpr IndexState kIndexStates[] = {
+    {"all indexes", ""},
+    {"no name index", "DROP INDEX Morvantic_Name;"},
+    {"no index", "DROP INDEX Morvantic_Name; DROP INDEX Morvantic_Prefix1;"
+                 "DROP INDEX Morvantic_Prefix2; DROP INDEX Morvantic_Prefix3;"},
+};
+
+QTestData& inIndexState(const IndexState& state, const char* name)
+{
+    return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(state.tag, name)))
+           << QString::fromLatin1(state.dropSql);
+}
+
+// A store holding `entries`, without the indexes that `dropSql` drops.
+void createStoreWithout(test::Fixture& f, const std::vector<std::pair<QString, QString>>& entries,
+                        const QString& dropSql)
+{
+    f.createStore(entries);
+    if (!dropSql.isEmpty()) {
+        int status = 0;
+        test::sqlite3Tool(f.storePath(), dropSql, &status);
+        QCOMPARE(status, 0);
+    }
 }
 
 std::optional<QString> refOf(const EntryStore& store, std::optional<RowId> rowid)
@@ -145,12 +172,11 @@ private slots:
 
     void prefixSearch_data()
     {
-        QTest::addColumn<bool>("withIndex");
+        QTest::addColumn<QString>("dropSql");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("ref"); // empty: no match
-        for (const bool indexed : {true, false}) {
-            const char* tag = indexed ? "indexed" : "no index";
-            const auto row = [&](const char* name) { return &withIndex(indexed, tag, name); };
+        for (const IndexState& state : kIndexStates) {
+            const auto row = [&](const char* name) { return &inIndexState(state, name); };
             *row("A finds AB, first in store order") << "A"
                                                      << "ab-upper";
             *row("whole name") << "about"
@@ -176,6 +202,14 @@ private slots:
                              << "cyrillic";
             *row("Cyrillic case differs") << "привет"
                                           << "";
+            *row("two Cyrillic characters") << "Пр"
+                                            << "cyrillic";
+            *row("a character outside the BMP") << "😀"
+                                                << "emoji";
+            *row("three characters, one outside the BMP") << "😀 s"
+                                                          << "emoji";
+            *row("four characters, one outside the BMP") << "😀 sm"
+                                                         << "emoji";
             *row("blank entry") << " "
                                 << " ";
             *row("no such prefix") << "zzz"
@@ -184,42 +218,49 @@ private slots:
     }
     void prefixSearch()
     {
-        QFETCH(bool, withIndex);
+        QFETCH(QString, dropSql);
         QFETCH(QString, prefix);
         QFETCH(QString, ref);
         test::Fixture f;
-        f.createStore(kCatalogue);
-        if (!withIndex)
-            test::sqlite3Tool(f.storePath(), "DROP INDEX Morvantic_Name;");
+        createStoreWithout(f, kCatalogue, dropSql);
         EntryStore store(f.storePath());
         const auto found = refOf(store, store.firstWithPrefix(prefix));
         QCOMPARE(found.value_or(QString()), ref);
     }
 
+    void prefixSearchBeyondTheFirstRows_data()
+    {
+        QTest::addColumn<QString>("dropSql");
+        for (const IndexState& state : kIndexStates)
+            inIndexState(state, "zeta");
+    }
     void prefixSearchBeyondTheFirstRows()
     {
-        // Past the rows read from the top, the index range answers; it must
-        // still give the first match in store order, not the first by name.
+        // Past the rows read from the top, the indexes answer; they must still
+        // give the first match in store order, not the first by name.
+        QFETCH(QString, dropSql);
         test::Fixture f;
         std::vector<std::pair<QString, QString>> entries;
         for (int i = 0; i < 200; ++i)
             entries.emplace_back(QStringLiteral("filler %1").arg(i), "f");
         entries.emplace_back("zeta 2", "first zeta");
         entries.emplace_back("zeta 1", "second zeta");
-        f.createStore(entries);
+        entries.emplace_back("zeta 10", "third zeta");
+        createStoreWithout(f, entries, dropSql);
         EntryStore store(f.storePath());
+        QCOMPARE(*refOf(store, store.firstWithPrefix("z")), QStringLiteral("first zeta"));
+        QCOMPARE(*refOf(store, store.firstWithPrefix("zet")), QStringLiteral("first zeta"));
         QCOMPARE(*refOf(store, store.firstWithPrefix("zeta")), QStringLiteral("first zeta"));
         QCOMPARE(*refOf(store, store.firstWithPrefix("zeta 1")), QStringLiteral("second zeta"));
     }
 
     void lookupIgnoringCase_data()
     {
-        QTest::addColumn<bool>("withIndex");
+        QTest::addColumn<QString>("dropSql");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ref");
-        for (const bool indexed : {true, false}) {
-            const char* tag = indexed ? "indexed" : "no index";
-            const auto row = [&](const char* name) { return &withIndex(indexed, tag, name); };
+        for (const IndexState& state : kIndexStates) {
+            const auto row = [&](const char* name) { return &inIndexState(state, name); };
             *row("exact") << "about"
                           << "about-entry";
             *row("Latin upper case") << "ABOUT"
@@ -250,13 +291,11 @@ private slots:
     }
     void lookupIgnoringCase()
     {
-        QFETCH(bool, withIndex);
+        QFETCH(QString, dropSql);
         QFETCH(QString, name);
         QFETCH(QString, ref);
         test::Fixture f;
-        f.createStore(kCatalogue);
-        if (!withIndex)
-            test::sqlite3Tool(f.storePath(), "DROP INDEX Morvantic_Name;");
+        createStoreWithout(f, kCatalogue, dropSql);
         EntryStore store(f.storePath());
         QCOMPARE(refOf(store, store.firstNamedIgnoringCase(name)).value_or(QString()), ref);
     }

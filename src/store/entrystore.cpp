@@ -5,6 +5,7 @@
 #include "store/storeerror.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
@@ -91,6 +92,14 @@ struct EntryStore::Statements
           prefixExists(db, R"(SELECT 1 FROM Morvantic
                               WHERE Name COLLATE BINARY >= ?1
                                 AND Name COLLATE BINARY < (?1 || x'ff') LIMIT 1)"),
+          prefixFirst{SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
+                                       WHERE substr(Name, 1, 1) = ?1)"),
+                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
+                                       WHERE substr(Name, 1, 2) = ?1)"),
+                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
+                                       WHERE substr(Name, 1, 3) = ?1)")},
+          prefixGroup(db, R"(SELECT rowid, Name FROM Morvantic
+                             WHERE substr(Name, 1, 3) = ?1 ORDER BY rowid)"),
           nameEquals(db, R"(SELECT min(rowid) FROM Morvantic WHERE Name COLLATE BINARY = ?1)"),
           nameRange(db, R"(SELECT rowid, Name FROM Morvantic
                            WHERE Name COLLATE BINARY >= ?1
@@ -110,6 +119,9 @@ struct EntryStore::Statements
     SQLite::Statement scanNames;
     SQLite::Statement prefixRows;
     SQLite::Statement prefixExists;
+    // By the number of characters of the prefix, one to three.
+    std::array<SQLite::Statement, 3> prefixFirst;
+    SQLite::Statement prefixGroup;
     SQLite::Statement nameEquals;
     SQLite::Statement nameRange;
     SQLite::Statement entry;
@@ -123,6 +135,8 @@ struct EntryStore::Statements
     // Whether an index orders the names by their bytes. Without one, every
     // name query reads the whole table, and the searches read it only once.
     bool namesIndexed = true;
+    // Whether the indexes of the names' first characters are there.
+    bool prefixesIndexed = false;
 };
 
 EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
@@ -141,6 +155,15 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
     } catch (const SQLite::Exception&) {
         // Both ways of searching give the same answers; this one is the
         // faster with an index, which our stores have.
+    }
+    try {
+        SQLite::Statement q(m_s->db, R"(SELECT count(*) FROM sqlite_schema
+                                        WHERE type = 'index' AND tbl_name = 'Morvantic'
+                                          AND name IN ('Morvantic_Prefix1', 'Morvantic_Prefix2',
+                                                       'Morvantic_Prefix3'))");
+        m_s->prefixesIndexed = q.executeStep() && q.getColumn(0).getInt() == 3;
+    } catch (const SQLite::Exception&) {
+        // As above: without them the searches are slower, not different.
     }
 }
 
@@ -169,6 +192,24 @@ bool beginsWith(const SQLite::Column& name, const std::string& prefix)
            std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0;
 }
 
+// Characters as SQLite's substr() counts them: a surrogate pair is one.
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
+// The first `count` characters of `text`, surrogate pairs kept whole.
+QString leadingCharacters(const QString& text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype seen = 0; units < text.size() && seen < count; ++seen)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units);
+}
+
 std::optional<RowId> earlier(std::optional<RowId> a, std::optional<RowId> b)
 {
     if (!a)
@@ -183,10 +224,20 @@ std::optional<RowId> earlier(std::optional<RowId> a, std::optional<RowId> b)
 std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
 {
     return guarded(m_path, [&]() -> std::optional<RowId> {
-        const std::string p = utf8(prefix);
         // Comparing UTF-8 bytes is comparing characters, as the index does.
-        Use rows(m_s->scanNames);
+        const std::string p = utf8(prefix);
+        const qsizetype characters = characterCount(prefix);
+
+        // A short prefix is a key of its own index, whose first entry is the
+        // first in store order.
+        if (m_s->prefixesIndexed && characters >= 1 && characters <= 3) {
+            Use q(m_s->prefixFirst[std::size_t(characters - 1)]);
+            q->bind(1, p);
+            return singleRowId(*q);
+        }
+
         if (!m_s->namesIndexed) {
+            Use rows(m_s->scanNames);
             while (rows->executeStep()) {
                 if (beginsWith(rows->getColumn(1), p))
                     return rows->getColumn(0).getInt64();
@@ -194,18 +245,23 @@ std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
             return std::nullopt;
         }
 
-        // Two readers in step: the table from its first row, which soon meets
-        // a common prefix, and the prefix's index range, which soon ends for
-        // a rare one. Whichever finishes first gives the answer, so a search
-        // costs about twice the smaller of the two, never the whole table.
+        // Two readers in step: in store order, the entries that share the
+        // prefix's first three characters (or, without their index, the whole
+        // table), which soon meet a common prefix; and the prefix's range of
+        // the name index, which soon ends for a rare one. Whichever finishes
+        // first gives the answer, so a search never reads the whole table.
+        const bool byGroup = m_s->prefixesIndexed && characters > 3;
+        Use ordered(byGroup ? m_s->prefixGroup : m_s->scanNames);
+        if (byGroup)
+            ordered->bind(1, utf8(leadingCharacters(prefix, 3)));
         Use range(m_s->prefixRows);
         range->bind(1, p);
         std::optional<RowId> least;
         for (;;) {
-            if (!rows->executeStep())
+            if (!ordered->executeStep())
                 return std::nullopt;
-            if (beginsWith(rows->getColumn(1), p))
-                return rows->getColumn(0).getInt64();
+            if (beginsWith(ordered->getColumn(1), p))
+                return ordered->getColumn(0).getInt64();
             if (!range->executeStep())
                 return least;
             least = earlier(least, range->getColumn(0).getInt64());

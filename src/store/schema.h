@@ -23,4 +23,14 @@ inline constexpr char kCreateTableSql[] =
 inline constexpr char kCreateNameIndexSql[] =
     "CREATE INDEX \"Morvantic_Name\" ON \"Morvantic\" (\"Name\")";
 
+// The first one, two and three characters of every name, each ordered by
+// rowid within equal keys: the first entry in store order that begins with a
+// short prefix is the first of its equal keys, one step away; a longer
+// prefix walks its first three characters' entries in store order.
+inline constexpr const char* kCreatePrefixIndexSql[] = {
+    "CREATE INDEX \"Morvantic_Prefix1\" ON \"Morvantic\" (substr(\"Name\", 1, 1))",
+    "CREATE INDEX \"Morvantic_Prefix2\" ON \"Morvantic\" (substr(\"Name\", 1, 2))",
+    "CREATE INDEX \"Morvantic_Prefix3\" ON \"Morvantic\" (substr(\"Name\", 1, 3))",
+};
+
 } // namespace morvantic

@@ -100,6 +100,8 @@ void createStore(const QString& path)
         SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
         db.exec(kCreateTableSql);
         db.exec(kCreateNameIndexSql);
+        for (const char* sql : kCreatePrefixIndexSql)
+            db.exec(sql);
         transaction.commit();
     } catch (const SQLite::Exception& e) {
         throw StoreError(StoreError::Kind::Other, e.getExtendedErrorCode(),
