@@ -147,8 +147,9 @@ bool flushToDisk(const QString& path)
     return flushed;
 }
 
-// Next then Previous, or the other way round, each saving the shown entry;
-// only the first of the two is timed. The editor works on a copy of the store.
+// Next then Previous, or the other way round; the first of the two, timed,
+// saves a changed description (an untouched entry is not written back). The
+// editor works on a copy of the store.
 void benchEditorStep(benchmark::State& state, QString storePath, bool nextFirst)
 {
     QTemporaryDir scratch;
@@ -163,13 +164,19 @@ void benchEditorStep(benchmark::State& state, QString storePath, bool nextFirst)
     auto* previous = child<QLabel>(&editor, "Label1");
     auto* next = child<QLabel>(&editor, "Label2");
     auto* name = child<QLineEdit>(&editor, "TxtName");
+    auto* description = child<RichTextBox>(&editor, "RichTextBox1");
     if (!nextFirst) {
         click(next);
         QCoreApplication::processEvents();
     }
     const QString before = name->text();
+    const QString edited = description->text() + QStringLiteral(" (edited)");
+    const QString original = description->text();
 
     for (auto _ : state) {
+        state.PauseTiming();
+        description->setText(description->text() == edited ? original : edited);
+        state.ResumeTiming();
         click(nextFirst ? next : previous);
         QCoreApplication::processEvents();
         state.PauseTiming();
