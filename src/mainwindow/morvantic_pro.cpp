@@ -132,8 +132,7 @@ void Morvantic_pro::Form_Load()
 
 void Morvantic_pro::Form_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Text1_Change()
@@ -227,8 +226,7 @@ void Morvantic_pro::List1_KeyUp(int, Qt::KeyboardModifiers)
 
 void Morvantic_pro::rtftext_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Picture1_Click()
@@ -266,32 +264,27 @@ void Morvantic_pro::Picture5_Click()
 
 void Morvantic_pro::Picture1_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Picture2_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Picture3_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Picture4_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Picture5_KeyPress(int charCode)
 {
-    if (charCode == kEscape)
-        endProgram();
+    endProgramOnEscape(charCode);
 }
 
 void Morvantic_pro::Label3_Click()
@@ -330,6 +323,12 @@ void Morvantic_pro::showEditor()
 void Morvantic_pro::endProgram()
 {
     m_context.endProgram();
+}
+
+void Morvantic_pro::endProgramOnEscape(int charCode)
+{
+    if (charCode == kEscape)
+        endProgram();
 }
 
 } // namespace morvantic

@@ -66,6 +66,9 @@ private:
     QString selectedName() const;
     void showEditor();
     void endProgram();
+    // The rule of every control's key press on this window: Escape ends the
+    // program, any other key does nothing here.
+    void endProgramOnEscape(int charCode);
 
     WindowContext m_context;
     std::unique_ptr<::Ui::Morvantic_pro> m_ui;

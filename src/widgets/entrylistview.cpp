@@ -63,12 +63,8 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
     emit keyDown(event->key(), event->modifiers());
     if (!alive)
         return;
-    const int code = characterCode(*event);
-    if (code >= 0) {
-        emit keyPress(code);
-        if (!alive)
-            return;
-    }
+    if (!reportCharacter(this, *event, [this](int code) { emit keyPress(code); }))
+        return;
     QListView::keyPressEvent(event);
     event->accept();
 }

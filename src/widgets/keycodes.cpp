@@ -1,6 +1,7 @@
 #include "widgets/keycodes.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace morvantic {
 
@@ -23,6 +24,17 @@ int characterCode(const QKeyEvent& event)
     if (text.isEmpty())
         return -1;
     return text.at(0).unicode();
+}
+
+bool reportCharacter(QObject* control, const QKeyEvent& event,
+                     const std::function<void(int)>& report)
+{
+    const int code = characterCode(event);
+    if (code < 0)
+        return true;
+    const QPointer<QObject> alive(control);
+    report(code);
+    return !alive.isNull();
 }
 
 } // namespace morvantic

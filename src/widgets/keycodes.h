@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QKeyEvent;
+class QObject;
 
 namespace morvantic {
 
@@ -11,5 +14,11 @@ inline constexpr int kEscape = 27;
 // character itself for printable keys), or -1 for keys that produce none, such
 // as the arrows and the modifiers.
 int characterCode(const QKeyEvent& event);
+
+// Reports the key's character code through `report`, when it has one, before
+// `control` handles the key. False when a handler took the control away (it
+// ended the program): the caller must not touch it again.
+bool reportCharacter(QObject* control, const QKeyEvent& event,
+                     const std::function<void(int)>& report);
 
 } // namespace morvantic

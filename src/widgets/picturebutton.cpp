@@ -70,9 +70,8 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event)
 
 void PictureButton::keyPressEvent(QKeyEvent* event)
 {
-    const int code = characterCode(*event);
-    if (code >= 0)
-        emit keyPressed(code);
+    if (!reportCharacter(this, *event, [this](int code) { emit keyPressed(code); }))
+        return;
     // Taken here, so that no key reaches the window's own key handler while
     // the button has the focus.
     event->accept();

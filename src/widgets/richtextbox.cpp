@@ -5,7 +5,6 @@
 #include "widgets/windowstyle.h"
 
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace morvantic {
 
@@ -56,14 +55,8 @@ void RichTextBox::setText(const QString& text)
 
 void RichTextBox::keyPressEvent(QKeyEvent* event)
 {
-    const int code = characterCode(*event);
-    if (code >= 0) {
-        // The handler may end the program and take the box with it.
-        const QPointer<RichTextBox> alive(this);
-        emit keyPressed(code);
-        if (!alive)
-            return;
-    }
+    if (!reportCharacter(this, *event, [this](int code) { emit keyPressed(code); }))
+        return;
     QTextEdit::keyPressEvent(event);
     // Keys the box does not use stop here too: the window's own key handler
     // sees keys only while no control has the focus.

@@ -7,17 +7,13 @@ namespace morvantic::catalogue {
 
 int runCheck(const QStringList& arguments)
 {
-    const CommandLine line = parseCommandLine(Command::Check, arguments);
-    const QString name = QStringLiteral("check");
-    if (!line.error.isEmpty())
-        return usageError(name, line.error);
-    if (line.help) {
-        printLine(commandHelp(Command::Check));
-        return kExitSuccess;
-    }
+    CommandLine line;
+    if (const std::optional<int> status = parseOrSettle(Command::Check, arguments, line))
+        return *status;
     if (!line.positional.isEmpty())
-        return usageError(name, QStringLiteral("Unexpected argument \"%1\": use --store PATH.")
-                                    .arg(line.positional.first()));
+        return usageError(Command::Check,
+                          QStringLiteral("Unexpected argument \"%1\": use --store PATH.")
+                              .arg(line.positional.first()));
 
     StoreCheckResult result;
     try {

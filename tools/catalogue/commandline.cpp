@@ -180,4 +180,29 @@ int usageError(const QString& command, const QString& error)
     return kExitUsage;
 }
 
+int usageError(Command command, const QString& error)
+{
+    switch (command) {
+    case Command::Export:
+        return usageError(QStringLiteral("export"), error);
+    case Command::Import:
+        return usageError(QStringLiteral("import"), error);
+    case Command::Check:
+        break;
+    }
+    return usageError(QStringLiteral("check"), error);
+}
+
+std::optional<int> parseOrSettle(Command command, const QStringList& arguments, CommandLine& line)
+{
+    line = parseCommandLine(command, arguments);
+    if (!line.error.isEmpty())
+        return usageError(command, line.error);
+    if (line.help) {
+        printLine(commandHelp(command));
+        return kExitSuccess;
+    }
+    return std::nullopt;
+}
+
 } // namespace morvantic::catalogue

@@ -41,5 +41,12 @@ void printError(const QString& text);
 
 // Reports a wrong command line and how to get help; returns kExitUsage.
 int usageError(const QString& command, const QString& error);
+// The same, for a command.
+int usageError(Command command, const QString& error);
+
+// Parses a command's arguments into `line` and settles what every command
+// settles alike: a wrong command line, and --help. Returns the exit status when
+// that is all there is to do, nothing when the command goes on.
+std::optional<int> parseOrSettle(Command command, const QStringList& arguments, CommandLine& line);
 
 } // namespace morvantic::catalogue

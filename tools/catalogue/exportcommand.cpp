@@ -11,18 +11,14 @@ namespace morvantic::catalogue {
 
 int runExport(const QStringList& arguments)
 {
-    const CommandLine line = parseCommandLine(Command::Export, arguments);
-    const QString name = QStringLiteral("export");
-    if (!line.error.isEmpty())
-        return usageError(name, line.error);
-    if (line.help) {
-        printLine(commandHelp(Command::Export));
-        return kExitSuccess;
-    }
+    CommandLine line;
+    if (const std::optional<int> status = parseOrSettle(Command::Export, arguments, line))
+        return *status;
     if (!line.positional.isEmpty())
-        return usageError(name, QStringLiteral("Unexpected argument \"%1\": export writes to "
-                                               "standard output.")
-                                    .arg(line.positional.first()));
+        return usageError(Command::Export,
+                          QStringLiteral("Unexpected argument \"%1\": export writes to "
+                                         "standard output.")
+                              .arg(line.positional.first()));
 
     const Format format = line.format.value_or(Format::Jsonl);
     try {

@@ -65,18 +65,14 @@ Outcome importRows(QFile& input, const QString& inputName, Format format, const 
 
 int runImport(const QStringList& arguments)
 {
-    const CommandLine line = parseCommandLine(Command::Import, arguments);
-    const QString name = QStringLiteral("import");
-    if (!line.error.isEmpty())
-        return usageError(name, line.error);
-    if (line.help) {
-        printLine(commandHelp(Command::Import));
-        return kExitSuccess;
-    }
+    CommandLine line;
+    if (const std::optional<int> status = parseOrSettle(Command::Import, arguments, line))
+        return *status;
     if (line.positional.size() != 1)
-        return usageError(name, line.positional.isEmpty()
-                                    ? QStringLiteral("Name the FILE to import.")
-                                    : QStringLiteral("Only one FILE can be imported at a time."));
+        return usageError(Command::Import,
+                          line.positional.isEmpty()
+                              ? QStringLiteral("Name the FILE to import.")
+                              : QStringLiteral("Only one FILE can be imported at a time."));
 
     const QString path = line.positional.first();
     const bool fromStandardInput = path == QLatin1String("-");
