@@ -275,9 +275,9 @@ private slots:
                            "Entry 4 (rowid 4): the description holds no value.",
                            "Entry 5 (rowid 5): the name is empty.", "5 entries, 4 problems."};
         QTest::newRow("no entry table")
-            << "CREATE TABLE Other (x);" << 1 << QStringList{"There is no table \"Morvantic\"."};
+            << "CREATE TABLE Other (x);" << 1 << QStringList{"There is no table Morvantic."};
         QTest::newRow("a field missing")
-            << "CREATE TABLE Morvantic (Name TEXT);" << 1 << QStringList{"has no field \"Ref\"."};
+            << "CREATE TABLE Morvantic (Name TEXT);" << 1 << QStringList{"has no field Ref."};
     }
 
     void check()
