@@ -184,10 +184,12 @@ std::unique_ptr<Morvantic_pro> openWithIndex(const QString& path, const QTempora
     return window;
 }
 
-// Every text typed letter by letter into an emptied box; each keystroke timed
-// until the box has painted, then the pane checked.
+// Every text typed letter by letter into an emptied box, a few times over;
+// each keystroke timed until the box has painted, then the pane checked. A
+// keystroke's time is its median over the rounds.
 Timing timeKeystrokes(const QString& path, const QStringList& texts, EntryStore& store)
 {
+    constexpr int kRounds = 3;
     QTemporaryDir scratch;
     auto window = openWithIndex(path, scratch, nullptr, nullptr);
     auto* box = child<QLineEdit>(window.get(), "Text1");
@@ -196,29 +198,38 @@ Timing timeKeystrokes(const QString& path, const QStringList& texts, EntryStore&
     std::vector<double> all;
     Timing t;
     for (const QString& text : texts) {
-        box->clear();
-        QCoreApplication::processEvents();
+        std::vector<std::vector<double>> times(std::size_t(text.size()) + 1);
+        for (int round = 0; round < kRounds; ++round) {
+            box->clear();
+            QCoreApplication::processEvents();
+            for (qsizetype length = 1; length <= text.size(); ++length) {
+                // Half a surrogate pair is no keystroke.
+                if (text.at(length - 1).isHighSurrogate())
+                    continue;
+                QElapsedTimer clock;
+                clock.start();
+                if (text.at(length - 1).isLowSurrogate())
+                    box->insert(text.mid(length - 2, 2));
+                else
+                    typeCharacter(box, text.at(length - 1));
+                boxPainted.waitForPaint();
+                times[std::size_t(length)].push_back(double(clock.nsecsElapsed()) / 1e3);
+                const QString typed = text.left(length);
+                if (const auto rowid = store.firstWithPrefix(typed)) {
+                    if (pane->text() != store.entry(*rowid)->ref.value_or(QString()))
+                        fail(QStringLiteral("the pane does not show the match for \"%1\"")
+                                 .arg(typed));
+                }
+            }
+        }
         for (qsizetype length = 1; length <= text.size(); ++length) {
-            // Half a surrogate pair is no keystroke.
-            if (text.at(length - 1).isHighSurrogate())
+            if (times[std::size_t(length)].empty())
                 continue;
-            const QString typed = text.left(length);
-            QElapsedTimer clock;
-            clock.start();
-            if (text.at(length - 1).isLowSurrogate())
-                box->insert(text.mid(length - 2, 2));
-            else
-                typeCharacter(box, text.at(length - 1));
-            boxPainted.waitForPaint();
-            const double us = double(clock.nsecsElapsed()) / 1e3;
+            const double us = median(times[std::size_t(length)]);
             all.push_back(us);
             if (us > t.slowestUs) {
                 t.slowestUs = us;
-                t.slowestText = typed;
-            }
-            if (const auto rowid = store.firstWithPrefix(typed)) {
-                if (pane->text() != store.entry(*rowid)->ref.value_or(QString()))
-                    fail(QStringLiteral("the pane does not show the match for \"%1\"").arg(typed));
+                t.slowestText = text.left(length);
             }
         }
     }

@@ -4,6 +4,7 @@
 // again after another connection has changed it.
 
 #include "store/casefold.h"
+#include "store/connection.h"
 #include "store/entrystore.h"
 #include "store/storecreation.h"
 
@@ -62,6 +63,7 @@ const QStringList kPieces = {
     "\u4E2D",
     "1",
     QString(QChar(0)),
+    "\uFEFF",
 };
 
 // Starts that many names share, so that prefix ranges are long.
@@ -229,7 +231,7 @@ std::optional<RowId> scanIgnoringCase(const std::vector<Row>& rows, const QStrin
 {
     const QString folded = foldCase(text);
     for (const Row& row : rows) {
-        if (row.name && foldCase(QString::fromUtf8(*row.name)) == folded)
+        if (row.name && foldCase(textFromStore(*row.name)) == folded)
             return row.rowid;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "store/nameindex.h"
 
 #include "store/casefold.h"
+#include "store/connection.h"
 
 #include <algorithm>
 #include <bit>
@@ -47,11 +48,10 @@ std::uint32_t hashUnits(std::uint64_t seed, const Units& units, std::size_t n)
     return std::uint32_t(mix(h ^ word) >> 32);
 }
 
-// The same text as QString::fromUtf8 gives, which the store's own lookup
-// folds.
+// The text that the store's own lookup folds.
 QString decoded(std::string_view bytes)
 {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return textFromStore(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 bool isAscii(std::string_view bytes)
