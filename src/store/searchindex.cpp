@@ -4,6 +4,8 @@
 #include <chrono>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace morvantic {
 
@@ -190,6 +192,9 @@ void SearchIndex::startLocked(std::shared_ptr<const NameTable> table, const Stam
 
 void SearchIndex::build(std::shared_ptr<const NameTable> table, std::optional<Stamp> stamp)
 {
+    // Below the window's thread: the index may come a moment later, the
+    // window's next paint may not.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
     std::unique_ptr<NameIndex> built;
     bool failed = false;
     try {
