@@ -1,7 +1,8 @@
 // Two programs over one store: one saving in its entry editor while the other
 // searches and looks up in its main window; and a store held by another
-// program, briefly (the save waits) or for longer than a save waits (the save
-// is refused and said so, the stored entry and the typing both kept).
+// program, briefly (the save waits) or for longer than a save waits, a quarter
+// of a second (the save is refused and said so, the stored entry and the
+// typing both kept).
 //
 // The other program is this test binary started again: "--editor" saves
 // through a real entry editor, "--lock" holds the store's write lock.
@@ -241,7 +242,7 @@ private slots:
     {
         QTest::addColumn<int>("holdMs");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("held briefly") << 1000 << true;
+        QTest::newRow("held briefly") << 100 << true;
         QTest::newRow("held past the wait") << -1 << false;
     }
     void aHeldStoreIsWaitedForOrReported()
@@ -278,7 +279,9 @@ private slots:
             QVERIFY(lock.waitForFinished(30000));
         } else {
             QVERIFY(editor.lastProblem().contains(QLatin1String("in use by another program")));
-            QVERIFY(waited >= EntryStore::kBusyTimeoutMs - 200);
+            // It waited, but no more than a moment: the window never froze.
+            QVERIFY(waited >= EntryStore::kEditorWaitMs - 50);
+            QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
             QCOMPARE(name->text(), QStringLiteral("one"));
             QCOMPARE(ref->text(), QStringLiteral("first, changed"));
             lock.closeWriteChannel();
