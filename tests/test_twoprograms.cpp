@@ -161,9 +161,11 @@ private slots:
         Lines lines(editor);
         QCOMPARE(lines.next(30000).value_or("no answer"), QByteArray("R"));
 
-        // Each save that the editor reports, this program finds at once by
-        // typing its name, and by the case-blind lookup; and a window opened
-        // now lists every name saved so far, in the order saved.
+        // Each save that the editor reports, this program finds by typing its
+        // name (at once, or, where a keystroke met the store in the middle of
+        // a save, as soon as that save is done: the window does not wait it
+        // out), and by the case-blind lookup; and a window opened now lists
+        // every name saved so far, in the order saved.
         auto window = std::make_unique<Morvantic_pro>(f.context());
         window->Show();
         auto* text1 = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -182,7 +184,7 @@ private slots:
             for (const int i : {saved - 1, int(random.bounded(saved))}) {
                 text1->clear();
                 QTest::keyClicks(text1, nameOf(i));
-                QCOMPARE(pane->text(), refOf(i));
+                QTRY_COMPARE_WITH_TIMEOUT(pane->text(), refOf(i), 30000);
                 const auto rowid = lookups.firstNamedIgnoringCase(nameOf(i).toUpper());
                 QVERIFY(rowid);
                 QCOMPARE(lookups.entry(*rowid)->ref.value_or(QString()), refOf(i));
@@ -195,7 +197,7 @@ private slots:
                 pane = window->findChild<RichTextBox*>(QStringLiteral("rtftext"));
                 const auto* list = window->findChild<QListView*>(QStringLiteral("List1"));
                 const auto* model = qobject_cast<const EntryListModel*>(list->model());
-                QVERIFY(model->rowCount() >= saved);
+                QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= saved, 30000);
                 for (int i = 0; i < saved; ++i)
                     QCOMPARE(model->name(i), nameOf(i));
                 ++relaunches;

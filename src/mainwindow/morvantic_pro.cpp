@@ -26,7 +26,7 @@ namespace {
 // waits: short, so that typing stays smooth while another program holds the
 // store for long.
 constexpr int kRetryIntervalMs = 200;
-constexpr int kRetryWaitMs = 10;
+constexpr int kRetryWaitMs = 25;
 
 } // namespace
 
@@ -41,9 +41,7 @@ template <typename Step>
 auto Morvantic_pro::storeStep(Step&& step) -> decltype(step(std::declval<EntryStore&>()))
 {
     m_lastStepBusy = false;
-    const int waitMs = m_retry->isActive() || m_fillPending || m_panePending != PaneWork::None
-                           ? kRetryWaitMs
-                           : EntryStore::kWindowWaitMs;
+    const int waitMs = m_retrying ? kRetryWaitMs : EntryStore::kWindowWaitMs;
     const auto deadline = EntryStore::Clock::now() + std::chrono::milliseconds(waitMs);
     try {
         if (m_store && !m_store->isStillAtItsPath())
@@ -174,6 +172,10 @@ void Morvantic_pro::scheduleRetry()
 
 void Morvantic_pro::retryBusyWork()
 {
+    // The user's own events wait their blink; these tries, made while the
+    // user may be typing, hardly wait at all.
+    m_retrying = true;
+    const auto done = qScopeGuard([this] { m_retrying = false; });
     if (m_fillPending) {
         storeStep([this](EntryStore& store) {
             m_entries->fill(store);

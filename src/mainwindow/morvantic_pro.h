@@ -97,6 +97,7 @@ private:
     bool m_fillPending = false;
     PaneWork m_panePending = PaneWork::None;
     QTimer* m_retry = nullptr;
+    bool m_retrying = false;
     std::unique_ptr<Add_form> m_editor;
     std::unique_ptr<vista> m_vista;
     bool m_loaded = false;
