@@ -573,6 +573,54 @@ private slots:
         }
     }
 
+    // A save on a full disk: the editor says the disk is full, the typing
+    // stays, and the stored entry is as it was. Needs a small file system of
+    // its own, which only root may mount.
+    void aFullDiskIsSaidSo()
+    {
+        test::Fixture f;
+        const QString disk = f.dir() + QLatin1String("/disk");
+        QVERIFY(QDir().mkdir(disk));
+        if (::geteuid() != 0 ||
+            QProcess::execute(QStringLiteral("mount"),
+                              {"-t", "tmpfs", "-o", "size=512k", "tmpfs", disk}) != 0)
+            QSKIP("No small file system can be mounted here");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk});
+        });
+        WindowContext context = f.context();
+        context.storePath = disk + QLatin1String("/Morvantic.dat");
+        createStore(context.storePath);
+        EntryStore(context.storePath).append(QStringLiteral("alpha"), QStringLiteral("first"));
+        {
+            // Whatever room is left, taken.
+            QFile filler(disk + QLatin1String("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+
+        MainWindow main(context);
+        Add_form* form = main.openEditor();
+        QVERIFY(form);
+        Editor editor(form);
+        const QString typed =
+            QStringLiteral("A description longer than the room left. ").repeated(2000);
+        editor.ref->setText(typed);
+        click(editor.next);
+        QVERIFY2(form->lastProblem().contains(QLatin1String("disk is full")),
+                 qPrintable(form->lastProblem()));
+        QVERIFY(editor.ref->text() == typed);
+        QFile::remove(disk + QLatin1String("/filler"));
+        QCOMPARE(EntryStore(context.storePath).entry(1)->ref.value_or(QString()),
+                 QStringLiteral("first"));
+        // With room again, the same click saves it.
+        click(editor.next);
+        QVERIFY2(form->lastProblem().isEmpty(), qPrintable(form->lastProblem()));
+        QVERIFY(EntryStore(context.storePath).entry(1)->ref.value_or(QString()) == typed);
+    }
+
     // After the editor deletes the last entry and adds another, the engine
     // gives the new entry the deleted one's rowid; the list, filled before,
     // still holds the deleted name in that row. Typing the new name shows it
