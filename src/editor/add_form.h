@@ -59,6 +59,8 @@ private:
     // Throws why there is no shown entry to work on, if there is none.
     void requireCursor() const;
     void report(const StoreError& error, QWidget* clicked);
+    // Forgets the last refusal, also where assistive technology was told it.
+    void clearProblem();
     // Saves the shown entry, then lets `step` move the cursor, then shows the
     // entry it chose; any refusal or failure is reported at `clicked`.
     void saveThenStep(const std::function<void()>& step, QWidget* clicked);
