@@ -73,6 +73,10 @@ if $desktop; then
     for page in "$root"/docs/man/*.1; do
         [ -f "$page" ] && put 644 "$page" "$USER_MANUALS" "$(basename "$page")"
     done
+    if [ -f "$root/resources/completion/morvantic-catalogue" ]; then
+        put 644 "$root/resources/completion/morvantic-catalogue" "$USER_COMPLETIONS" \
+            morvantic-catalogue
+    fi
 
     # Desktops that keep caches see the new entry and icons at once.
     if command -v update-desktop-database >/dev/null 2>&1; then

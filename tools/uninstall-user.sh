@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -f "$USER_FOLDER/morvantic" "$USER_FOLDER/morvantic-catalogue" \
     "$USER_FOLDER/starter-catalogue.jsonl" "$USER_FOLDER/LICENSE" \
     "$USER_APPLICATIONS/$APP_ID.desktop" "$USER_METAINFO/$APP_ID.metainfo.xml" \
-    "$USER_MANUALS/morvantic.1" "$USER_MANUALS/morvantic-catalogue.1"
+    "$USER_MANUALS/morvantic.1" "$USER_MANUALS/morvantic-catalogue.1" \
+    "$USER_COMPLETIONS/morvantic-catalogue"
 for size in $ICON_SIZES; do
     rm -f "$USER_ICONS/${size}x$size/apps/morvantic.png"
 done

@@ -13,6 +13,7 @@ USER_APPLICATIONS=$data_home/applications
 USER_ICONS=$data_home/icons/hicolor
 USER_METAINFO=$data_home/metainfo
 USER_MANUALS=$data_home/man/man1
+USER_COMPLETIONS=$data_home/bash-completion/completions
 # The launch counter's place when windir is not set.
 USER_COUNTER=$data_home/Morvantic.dll
 
