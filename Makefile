@@ -94,5 +94,7 @@ pictures: configure
 format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# Build folders only: an install folder (dist/ by default) may hold a catalogue
+# that its program created beside itself.
 clean:
-	rm -rf build build-user build-bench build-asan build-fuzz dist
+	rm -rf build build-user build-bench build-asan build-fuzz
