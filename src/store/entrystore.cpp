@@ -1,6 +1,7 @@
 #include "store/entrystore.h"
 
 #include "store/casefold.h"
+#include "store/connection.h"
 #include "store/enginefailure.h"
 #include "store/storeerror.h"
 
@@ -21,57 +22,6 @@ namespace {
 // through the index; past that it reads the index ranges of those it has.
 constexpr std::size_t kMaxCaseForms = 64;
 
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-QString columnText(const SQLite::Column& column)
-{
-    return QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
-}
-
-std::optional<QString> optionalText(const SQLite::Column& column)
-{
-    if (column.isNull())
-        return std::nullopt;
-    return columnText(column);
-}
-
-// Resets a statement when a call is done with it, whatever way it leaves, so
-// that no read stays open between two events.
-class Use
-{
-public:
-    explicit Use(SQLite::Statement& statement) : m_statement(statement) {}
-    ~Use()
-    {
-        m_statement.tryReset();
-        try {
-            m_statement.clearBindings();
-        } catch (const SQLite::Exception&) {
-            // Nothing left to release: the statement is reset.
-        }
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    SQLite::Statement* operator->() { return &m_statement; }
-    SQLite::Statement& operator*() { return m_statement; }
-
-private:
-    SQLite::Statement& m_statement;
-};
-
-template <typename F> auto guarded(const QString& path, F&& f)
-{
-    try {
-        return f();
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, path);
-    }
-}
-
 std::optional<RowId> singleRowId(SQLite::Statement& statement)
 {
     if (!statement.executeStep() || statement.getColumn(0).isNull())
@@ -83,8 +33,8 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
 
 struct EntryStore::Statements
 {
-    Statements(const std::string& path, int busyTimeoutMs)
-        : db(path, SQLite::OPEN_READWRITE, busyTimeoutMs),
+    Statements(const QString& path, int busyTimeoutMs)
+        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)),
           scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
           prefixRows(db, R"(SELECT rowid FROM Morvantic
                             WHERE Name COLLATE BINARY >= ?1
@@ -145,7 +95,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(utf8(path), busyTimeoutMs); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, busyTimeoutMs); });
     try {
         SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
                                               pragma_index_xinfo(l.name) AS x
@@ -190,15 +140,6 @@ bool beginsWith(const SQLite::Column& name, const std::string& prefix)
 {
     return !name.isNull() && std::size_t(name.getBytes()) >= prefix.size() &&
            std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0;
-}
-
-// Characters as SQLite's substr() counts them: a surrogate pair is one.
-qsizetype characterCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text)
-        count += c.isLowSurrogate() ? 0 : 1;
-    return count;
 }
 
 // The first `count` characters of `text`, surrogate pairs kept whole.
@@ -274,7 +215,7 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
     return guarded(m_path, [&]() -> std::optional<RowId> {
         const QString folded = foldCase(name);
         const auto matches = [&](const SQLite::Column& column) {
-            return !column.isNull() && foldCase(columnText(column)) == folded;
+            return !column.isNull() && foldCase(textOf(column)) == folded;
         };
         const auto scanAll = [&]() -> std::optional<RowId> {
             Use q(m_s->scanNames);
@@ -348,7 +289,7 @@ std::optional<Entry> EntryStore::entry(RowId rowid) const
         q->bind(1, rowid);
         if (!q->executeStep())
             return std::nullopt;
-        return Entry{rowid, optionalText(q->getColumn(0)), optionalText(q->getColumn(1))};
+        return Entry{rowid, optionalTextOf(q->getColumn(0)), optionalTextOf(q->getColumn(1))};
     });
 }
 
