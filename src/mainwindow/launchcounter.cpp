@@ -60,9 +60,7 @@ bool writeAll(int fd, const QByteArray& bytes, off_t offset)
 QByteArray readHead(const QByteArray& path)
 {
     const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     QByteArray bytes(qsizetype(kCounterReadLimit + 1), Qt::Uninitialized);
@@ -93,9 +91,7 @@ void writeInPlace(const QByteArray& path, const struct stat& seen, const QByteAr
         return;
     const Descriptor fd(
         ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_dev != seen.st_dev || st.st_ino != seen.st_ino || st.st_nlink != 1)
         return;
@@ -144,9 +140,7 @@ bool writeByReplacing(const QByteArray& path, const struct stat* seen, const QBy
 void writeCount(const QString& path, const QString& count)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (!exists && errno != ENOENT)
         return;

@@ -184,7 +184,7 @@ void Morvantic_pro::retryBusyWork()
         m_fillPending = m_lastStepBusy;
     }
     const PaneWork work = std::exchange(m_panePending, PaneWork::None);
-    if (work == PaneWork::Search)
+    if (work == PaneWork::Search && !m_ui->Text1->text().isEmpty())
         searchAndShow(m_ui->Text1->text());
     else if (work == PaneWork::Lookup)
         List1_Click();

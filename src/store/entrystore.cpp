@@ -92,9 +92,7 @@ struct FileIdentity
 // The regular file at `path` (a link followed), or why there is none.
 FileIdentity identityOf(const QString& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
@@ -226,9 +224,7 @@ EntryStore::~EntryStore() = default;
 
 bool EntryStore::isStillAtItsPath() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
 }

@@ -31,9 +31,7 @@ namespace {
 
 bool isRegularFile(const QByteArray& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -104,9 +102,7 @@ void createStore(const QString& path)
     // created in its place: the folder, pipe or link is left as it is.
     if (isRegularFile(target))
         return;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(target.constData(), &st) == 0)
         throwNotAFile(path);
 
