@@ -59,6 +59,12 @@ bool writeAll(int fd, const QByteArray& bytes, off_t offset)
 // than blocking the start of the program or reading without end.
 QByteArray readHead(const QByteArray& path)
 {
+    // Opening a device may act on it (a tape rewinds, a modem hangs up), so
+    // only what looks like a regular file is opened, and checked again once
+    // open.
+    struct stat seen = {};
+    if (::stat(path.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
+        return {};
     const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
