@@ -1,5 +1,7 @@
 #include "store/enginefailure.h"
 
+#include "store/schema.h"
+
 #include <sqlite3.h>
 
 namespace morvantic {
@@ -11,9 +13,10 @@ StoreError engineFailure(const SQLite::Exception& e, const QString& path)
     const QString engine = QString::fromUtf8(e.what());
     // The store's own limits, by the names of their constraints in the schema.
     if (code == SQLITE_CONSTRAINT_CHECK) {
-        if (engine.contains(QLatin1String("name_at_most_30_characters")))
-            return {Kind::NameTooLong, code,
-                    QStringLiteral("A name can hold at most 30 characters.")};
+        if (engine.contains(QStringLiteral("name_at_most_%1_characters").arg(kMaxNameCharacters)))
+            return {
+                Kind::NameTooLong, code,
+                QStringLiteral("A name can hold at most %1 characters.").arg(kMaxNameCharacters)};
         if (engine.contains(QLatin1String("name_not_empty")))
             return {Kind::EmptyName, code, QStringLiteral("A name cannot be empty.")};
         if (engine.contains(QLatin1String("ref_not_empty")))

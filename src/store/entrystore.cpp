@@ -1,6 +1,7 @@
 #include "store/entrystore.h"
 
 #include "store/casefold.h"
+#include "store/connection.h"
 #include "store/enginefailure.h"
 #include "store/storeerror.h"
 
@@ -25,57 +26,6 @@ namespace {
 // through the index; past that it reads the index ranges of those it has.
 constexpr std::size_t kMaxCaseForms = 64;
 
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-QString columnText(const SQLite::Column& column)
-{
-    return QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
-}
-
-std::optional<QString> optionalText(const SQLite::Column& column)
-{
-    if (column.isNull())
-        return std::nullopt;
-    return columnText(column);
-}
-
-// Resets a statement when a call is done with it, whatever way it leaves, so
-// that no read stays open between two events.
-class Use
-{
-public:
-    explicit Use(SQLite::Statement& statement) : m_statement(statement) {}
-    ~Use()
-    {
-        m_statement.tryReset();
-        try {
-            m_statement.clearBindings();
-        } catch (const SQLite::Exception&) {
-            // Nothing left to release: the statement is reset.
-        }
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    SQLite::Statement* operator->() { return &m_statement; }
-    SQLite::Statement& operator*() { return m_statement; }
-
-private:
-    SQLite::Statement& m_statement;
-};
-
-template <typename F> auto guarded(const QString& path, F&& f)
-{
-    try {
-        return f();
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, path);
-    }
-}
-
 std::optional<RowId> singleRowId(SQLite::Statement& statement)
 {
     if (!statement.executeStep() || statement.getColumn(0).isNull())
@@ -93,21 +43,12 @@ struct FileIdentity
 FileIdentity identityOf(const QString& path)
 {
     struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            throw StoreError(
-                StoreError::Kind::CannotOpen, error,
-                QStringLiteral("The catalogue %1 is not there: it was moved or deleted.")
-                    .arg(path));
-        throw StoreError(StoreError::Kind::CannotOpen, error,
-                         QStringLiteral("The catalogue %1 cannot be opened: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        requireRegularFile(path);
+        // A file came meanwhile: it is found again below, or refused then.
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            requireRegularFile(path);
     }
-    if (!S_ISREG(st.st_mode))
-        throw StoreError(
-            StoreError::Kind::CannotOpen, EISDIR,
-            QStringLiteral("The catalogue %1 cannot be opened: it is not a file.").arg(path));
     return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
@@ -115,8 +56,8 @@ FileIdentity identityOf(const QString& path)
 
 struct EntryStore::Statements
 {
-    Statements(const std::string& path, EntryStore* owner)
-        : db(path, SQLite::OPEN_READWRITE), waiting(waitFor(db, owner)),
+    Statements(const QString& path, int busyTimeoutMs, EntryStore* owner)
+        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)), waiting(waitFor(db, owner)),
           scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
           prefixRows(db, R"(SELECT rowid FROM Morvantic
                             WHERE Name COLLATE BINARY >= ?1
@@ -184,6 +125,8 @@ bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
 EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
+    // Construction waits no longer for a busy store, in all, than one wait.
+    m_deadline = Clock::now() + std::chrono::milliseconds(busyTimeoutMs);
     // The engine would open a folder or a pipe too, or hang reading one.
     const FileIdentity before = identityOf(path);
     m_device = before.device;
@@ -192,7 +135,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(utf8(path), this); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, busyTimeoutMs, this); });
     // The file that was opened is the one found before, unless another took
     // its place in between.
     if (!isStillAtItsPath())
@@ -218,6 +161,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     } catch (const SQLite::Exception&) {
         // As above: without them the searches are slower, not different.
     }
+    m_deadline.reset();
 }
 
 EntryStore::~EntryStore() = default;
@@ -269,15 +213,6 @@ bool beginsWith(const SQLite::Column& name, const std::string& prefix)
 {
     return !name.isNull() && std::size_t(name.getBytes()) >= prefix.size() &&
            std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0;
-}
-
-// Characters as SQLite's substr() counts them: a surrogate pair is one.
-qsizetype characterCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text)
-        count += c.isLowSurrogate() ? 0 : 1;
-    return count;
 }
 
 // The first `count` characters of `text`, surrogate pairs kept whole.
@@ -353,7 +288,7 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
     return guarded(m_path, [&]() -> std::optional<RowId> {
         const QString folded = foldCase(name);
         const auto matches = [&](const SQLite::Column& column) {
-            return !column.isNull() && foldCase(columnText(column)) == folded;
+            return !column.isNull() && foldCase(textOf(column)) == folded;
         };
         const auto scanAll = [&]() -> std::optional<RowId> {
             Use q(m_s->scanNames);
@@ -427,7 +362,7 @@ std::optional<Entry> EntryStore::entry(RowId rowid) const
         q->bind(1, rowid);
         if (!q->executeStep())
             return std::nullopt;
-        return Entry{rowid, optionalText(q->getColumn(0)), optionalText(q->getColumn(1))};
+        return Entry{rowid, optionalTextOf(q->getColumn(0)), optionalTextOf(q->getColumn(1))};
     });
 }
 

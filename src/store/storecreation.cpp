@@ -119,9 +119,9 @@ void createStore(const QString& path)
                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec("PRAGMA synchronous = FULL");
         SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
-        db.exec(kCreateTableSql);
-        db.exec(kCreateNameIndexSql);
-        for (const char* sql : kCreatePrefixIndexSql)
+        db.exec(createTableSql());
+        db.exec(createNameIndexSql());
+        for (const std::string& sql : createPrefixIndexSql())
             db.exec(sql);
         transaction.commit();
     } catch (const SQLite::Exception& e) {
