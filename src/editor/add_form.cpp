@@ -109,9 +109,7 @@ void Add_form::Form_Load()
 
 std::unique_ptr<EntryStore> Add_form::openStore() const
 {
-    auto store = std::make_unique<EntryStore>(m_context.storePath, EntryStore::kEditorWaitMs);
-    store->setDeadline(m_deadline);
-    return store;
+    return std::make_unique<EntryStore>(m_context.storePath, EntryStore::kEditorWaitMs, m_deadline);
 }
 
 void Add_form::showFirstEntry()

@@ -47,7 +47,8 @@ auto Morvantic_pro::storeStep(Step&& step) -> decltype(step(std::declval<EntrySt
         if (m_store && !m_store->isStillAtItsPath())
             m_store.reset();
         if (!m_store)
-            m_store = std::make_unique<EntryStore>(m_context.storePath, waitMs);
+            m_store = std::make_unique<EntryStore>(m_context.storePath, EntryStore::kWindowWaitMs,
+                                                   deadline);
         m_store->setDeadline(deadline);
         const auto clear = qScopeGuard([this] {
             if (m_store)

@@ -122,11 +122,20 @@ bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
     return true;
 }
 
-EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
+                       std::optional<Clock::time_point> deadline)
     : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
-    // Construction waits no longer for a busy store, in all, than one wait.
-    m_deadline = Clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    // Opening waits no longer for a busy store, in all, than one wait, nor
+    // past the deadline.
+    const Clock::time_point now = Clock::now();
+    const int openingWaitMs =
+        deadline
+            ? int(std::clamp<std::int64_t>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count(), 0,
+                  busyTimeoutMs))
+            : busyTimeoutMs;
+    m_deadline = now + std::chrono::milliseconds(openingWaitMs);
     // The engine would open a folder or a pipe too, or hang reading one.
     const FileIdentity before = identityOf(path);
     m_device = before.device;
@@ -135,7 +144,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, busyTimeoutMs, this); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, openingWaitMs, this); });
     // The file that was opened is the one found before, unless another took
     // its place in between.
     if (!isStillAtItsPath())
@@ -161,7 +170,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     } catch (const SQLite::Exception&) {
         // As above: without them the searches are slower, not different.
     }
-    m_deadline.reset();
+    m_deadline = deadline;
 }
 
 EntryStore::~EntryStore() = default;
