@@ -111,8 +111,9 @@ void writeInPlace(const QByteArray& path, const struct stat& seen, const QByteAr
 }
 
 // Replaces the file as a whole, so that a kill or a full disk in the middle
-// leaves the old count in place rather than an empty file. Returns false when
-// the folder does not let a replacement be made there.
+// leaves the old count in place rather than an empty file. Returns false, with
+// errno set, when the folder does not let the replacement be made or put in
+// place; true when it is done, or failed for want of room.
 bool writeByReplacing(const QByteArray& path, const struct stat* seen, const QByteArray& line)
 {
     QByteArray temporary = path + ".XXXXXX";
@@ -135,9 +136,14 @@ bool writeByReplacing(const QByteArray& path, const struct stat* seen, const QBy
     written = written && ::fsync(fd.get()) == 0;
     // rename() replaces the name itself: whatever took the file's place in
     // the meantime, a link included, is replaced, never written through.
-    if (!written || ::rename(temporary.constData(), path.constData()) != 0)
-        ::unlink(temporary.constData());
-    return true;
+    if (written && ::rename(temporary.constData(), path.constData()) == 0)
+        return true;
+    // A sticky folder refuses to replace another user's file as a read-only
+    // folder refuses the temporary one; the caller is told which by errno.
+    const int error = errno;
+    ::unlink(temporary.constData());
+    errno = written ? error : 0;
+    return !written;
 }
 
 // The count is written only to a regular file of the counter's own name, or
