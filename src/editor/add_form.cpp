@@ -1,6 +1,7 @@
 #include "editor/add_form.h"
 
 #include "ui_add_form.h"
+#include "widgets/accessibility.h"
 #include "widgets/pictures.h"
 #include "widgets/windowstyle.h"
 
@@ -80,7 +81,7 @@ void Add_form::closeEvent(QCloseEvent* event)
     m_loaded = false;
     m_ui->TxtName->clear();
     m_ui->RichTextBox1->setText(QString());
-    m_lastProblem.clear();
+    clearProblem();
     QWidget::closeEvent(event);
 }
 
@@ -208,7 +209,7 @@ void Add_form::ShowCurrentEntry()
 
 void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)
 {
-    m_lastProblem.clear();
+    clearProblem();
     m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kEditorWaitMs);
     const auto done = qScopeGuard([this] {
         m_deadline.reset();
@@ -251,7 +252,7 @@ void Add_form::Label1_Click()
 void Add_form::Label2_Click()
 {
     if (m_ui->TxtName->text() == kBlank) {
-        m_lastProblem.clear();
+        clearProblem();
         m_ui->TxtName->setFocus();
         return;
     }
@@ -267,7 +268,7 @@ void Add_form::Label2_Click()
 
 void Add_form::Label3_Click()
 {
-    m_lastProblem.clear();
+    clearProblem();
     m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kEditorWaitMs);
     const auto done = qScopeGuard([this] {
         m_deadline.reset();
@@ -304,6 +305,13 @@ void Add_form::Picture1_Click()
     m_context.endProgram();
 }
 
+void Add_form::clearProblem()
+{
+    m_lastProblem.clear();
+    for (QWidget* control : findChildren<QWidget*>())
+        withdrawRefusal(control);
+}
+
 void Add_form::report(const StoreError& error, QWidget* clicked)
 {
     // A refused field is pointed out at its box, which gets the focus so the
@@ -320,9 +328,12 @@ void Add_form::report(const StoreError& error, QWidget* clicked)
     default:
         break;
     }
+    m_lastProblem = error.description();
+    // Said by a screen reader with the box's name when the focus moves there,
+    // and at once where the focus already is.
+    announceRefusal(at, m_lastProblem);
     if (at != clicked)
         at->setFocus();
-    m_lastProblem = error.description();
     QApplication::beep();
     // A tooltip rather than a dialog: the typing stays in view and nothing
     // waits for an answer. Shown after the focus moves, which would hide it.

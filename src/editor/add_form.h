@@ -70,6 +70,8 @@ private:
     // next click opens it afresh.
     void dropFailedConnection(const StoreError& error);
     void report(const StoreError& error, QWidget* clicked);
+    // Forgets the last refusal, also where assistive technology was told it.
+    void clearProblem();
     // Saves the shown entry, then lets `step` move the cursor, then shows the
     // entry it chose; any refusal or failure is reported at `clicked`.
     void saveThenStep(const std::function<void()>& step, QWidget* clicked);

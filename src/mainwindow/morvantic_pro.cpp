@@ -14,6 +14,7 @@
 #include "widgets/windowstyle.h"
 
 #include <chrono>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTimer>
@@ -309,6 +310,19 @@ void Morvantic_pro::List1_KeyUp(int, Qt::KeyboardModifiers)
 void Morvantic_pro::rtftext_KeyPress(int charCode)
 {
     endProgramOnEscape(charCode);
+}
+
+// A close asked for from outside (a window manager's close button, Alt+F4, a
+// taskbar's Close) is a click on the close button: under an exit-lock word the
+// message shows and the window stays; otherwise the program ends.
+void Morvantic_pro::closeEvent(QCloseEvent* event)
+{
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Picture3_Click();
 }
 
 void Morvantic_pro::Picture1_Click()

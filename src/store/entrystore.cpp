@@ -33,25 +33,6 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
     return statement.getColumn(0).getInt64();
 }
 
-struct FileIdentity
-{
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-};
-
-// The regular file at `path` (a link followed), or why there is none.
-FileIdentity identityOf(const QString& path)
-{
-    struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        requireRegularFile(path);
-        // A file came meanwhile: it is found again below, or refused then.
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            requireRegularFile(path);
-    }
-    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-}
-
 } // namespace
 
 struct EntryStore::Statements
@@ -137,7 +118,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
             : busyTimeoutMs;
     m_deadline = now + std::chrono::milliseconds(openingWaitMs);
     // The engine would open a folder or a pipe too, or hang reading one.
-    const FileIdentity before = identityOf(path);
+    const FileIdentity before = requireRegularFile(path);
     m_device = before.device;
     m_inode = before.inode;
     // Identifiers are written bare in our statements: a double-quoted one that
