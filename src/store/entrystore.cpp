@@ -37,9 +37,8 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
 
 struct EntryStore::Statements
 {
-    Statements(const QString& path, EntryStore* owner)
-        : db(openStore(path, OpenMode::ReadWrite, owner->m_busyTimeoutMs)),
-          waiting(waitFor(db, owner)),
+    Statements(const QString& path, int busyTimeoutMs, EntryStore* owner)
+        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)), waiting(waitFor(db, owner)),
           scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
           prefixRows(db, R"(SELECT rowid FROM Morvantic
                             WHERE Name COLLATE BINARY >= ?1
@@ -104,9 +103,20 @@ bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
     return true;
 }
 
-EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
+                       std::optional<Clock::time_point> deadline)
     : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
+    // Opening waits no longer for a busy store, in all, than one wait, nor
+    // past the deadline.
+    const Clock::time_point now = Clock::now();
+    const int openingWaitMs =
+        deadline
+            ? int(std::clamp<std::int64_t>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count(), 0,
+                  busyTimeoutMs))
+            : busyTimeoutMs;
+    m_deadline = now + std::chrono::milliseconds(openingWaitMs);
     // The engine would open a folder or a pipe too, or hang reading one.
     const FileIdentity before = requireRegularFile(path);
     m_device = before.device;
@@ -115,7 +125,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, this); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, openingWaitMs, this); });
     // The file that was opened is the one found before, unless another took
     // its place in between.
     if (!isStillAtItsPath())
@@ -141,15 +151,14 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     } catch (const SQLite::Exception&) {
         // As above: without them the searches are slower, not different.
     }
+    m_deadline = deadline;
 }
 
 EntryStore::~EntryStore() = default;
 
 bool EntryStore::isStillAtItsPath() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
 }

@@ -40,7 +40,11 @@ public:
     static constexpr int kWindowWaitMs = 100;
     static constexpr int kEditorWaitMs = 250;
 
-    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+    // No wait for a busy store lasts longer than `busyTimeoutMs`; with a
+    // `deadline`, none goes past it either, opening included (as after
+    // setDeadline()).
+    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs,
+                        std::optional<Clock::time_point> deadline = std::nullopt);
     ~EntryStore();
     EntryStore(const EntryStore&) = delete;
     EntryStore& operator=(const EntryStore&) = delete;
