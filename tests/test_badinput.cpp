@@ -163,6 +163,8 @@ enum class StoreSetup {
     Directory,
     NoEntryTable,
     OtherFields,
+    OneFieldMissing,
+    NamedPipe,
     RowsWithoutValues,
 };
 
@@ -209,6 +211,14 @@ private slots:
                                         << QString() << notAStore << false;
         QTest::newRow("other fields")
             << StoreSetup::OtherFields << QStringList() << false << QString() << notAStore << false;
+        // Read with the field missing, SQLite would take a quoted name of it
+        // for a string and invent the values.
+        QTest::newRow("one field missing")
+            << StoreSetup::OneFieldMissing << QStringList() << false << QString()
+            << QStringLiteral("has no field Ref") << false;
+        // Opening a named pipe would wait for a writer for ever.
+        QTest::newRow("a named pipe") << StoreSetup::NamedPipe << QStringList() << false
+                                      << QString() << QStringLiteral("a named pipe") << false;
         // The first row has no name: the list leaves it out, and the editor
         // shows it with an empty name, which the store refuses to save.
         QTest::newRow("rows without values")
@@ -279,6 +289,13 @@ private slots:
             test::sqlite3Tool(store, "CREATE TABLE Morvantic (Title TEXT, Body BLOB);"
                                      "INSERT INTO Morvantic VALUES ('alpha', 'first');");
             break;
+        case StoreSetup::OneFieldMissing:
+            test::sqlite3Tool(store, "CREATE TABLE Morvantic (Name TEXT, Description TEXT);"
+                                     "INSERT INTO Morvantic VALUES ('alpha', 'first');");
+            break;
+        case StoreSetup::NamedPipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+            break;
         case StoreSetup::RowsWithoutValues:
             f.createStore();
             test::sqlite3Tool(store, "INSERT INTO Morvantic VALUES (NULL, 'no name');"
@@ -326,6 +343,8 @@ private slots:
         if (setup == StoreSetup::Directory) {
             QVERIFY(QFileInfo(store).isDir());
             QVERIFY(QDir(store).isEmpty());
+        } else if (setup == StoreSetup::NamedPipe) {
+            QVERIFY(!QFileInfo(store).isFile() && QFileInfo::exists(store));
         } else {
             QCOMPARE(fileBytes(store), before);
         }
@@ -334,7 +353,9 @@ private slots:
         QStringList files = {"Morvantic.dat", "Morvantic.dll"};
         if (setup == StoreSetup::ReadOnlyDirectory)
             files.removeLast();
-        QCOMPARE(QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+        QCOMPARE(
+            QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
+            files);
     }
 
     // Names and descriptions that mean something to SQL, to patterns, to text
