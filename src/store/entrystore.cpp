@@ -3,6 +3,7 @@
 #include "store/casefold.h"
 #include "store/connection.h"
 #include "store/enginefailure.h"
+#include "store/schema.h"
 #include "store/storeerror.h"
 
 #include <algorithm>
@@ -39,34 +40,37 @@ struct EntryStore::Statements
 {
     Statements(const QString& path, int busyTimeoutMs, EntryStore* owner)
         : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)), waiting(waitFor(db, owner)),
-          scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
-          prefixRows(db, R"(SELECT rowid FROM Morvantic
-                            WHERE Name COLLATE BINARY >= ?1
-                              AND Name COLLATE BINARY < (?1 || x'ff'))"),
-          prefixExists(db, R"(SELECT 1 FROM Morvantic
-                              WHERE Name COLLATE BINARY >= ?1
-                                AND Name COLLATE BINARY < (?1 || x'ff') LIMIT 1)"),
-          prefixFirst{SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 1) = ?1)"),
-                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 2) = ?1)"),
-                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 3) = ?1)")},
-          prefixGroup(db, R"(SELECT rowid, Name FROM Morvantic
-                             WHERE substr(Name, 1, 3) = ?1 ORDER BY rowid)"),
-          nameEquals(db, R"(SELECT min(rowid) FROM Morvantic WHERE Name COLLATE BINARY = ?1)"),
-          nameRange(db, R"(SELECT rowid, Name FROM Morvantic
-                           WHERE Name COLLATE BINARY >= ?1
-                             AND Name COLLATE BINARY < (?1 || x'ff'))"),
-          entry(db, R"(SELECT Name, Ref FROM Morvantic WHERE rowid = ?1)"),
-          first(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid LIMIT 1)"),
-          last(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid DESC LIMIT 1)"),
-          next(db, R"(SELECT rowid FROM Morvantic WHERE rowid > ?1 ORDER BY rowid LIMIT 1)"),
-          previous(db,
-                   R"(SELECT rowid FROM Morvantic WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)"),
-          append(db, R"(INSERT INTO Morvantic (Name, Ref) VALUES (?1, ?2))"),
-          update(db, R"(UPDATE Morvantic SET Name = ?2, Ref = ?3 WHERE rowid = ?1)"),
-          remove(db, R"(DELETE FROM Morvantic WHERE rowid = ?1)")
+          scanNames(db, schemaSql(R"(SELECT rowid, {name} FROM {table} ORDER BY rowid)")),
+          prefixRows(db, schemaSql(R"(SELECT rowid FROM {table}
+                            WHERE {name} COLLATE BINARY >= ?1
+                              AND {name} COLLATE BINARY < (?1 || x'ff'))")),
+          prefixExists(db, schemaSql(R"(SELECT 1 FROM {table}
+                              WHERE {name} COLLATE BINARY >= ?1
+                                AND {name} COLLATE BINARY < (?1 || x'ff') LIMIT 1)")),
+          prefixFirst{SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 1) = ?1)")),
+                      SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 2) = ?1)")),
+                      SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 3) = ?1)"))},
+          prefixGroup(db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                             WHERE substr({name}, 1, 3) = ?1 ORDER BY rowid)")),
+          nameEquals(
+              db, schemaSql(R"(SELECT min(rowid) FROM {table} WHERE {name} COLLATE BINARY = ?1)")),
+          nameRange(db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                           WHERE {name} COLLATE BINARY >= ?1
+                             AND {name} COLLATE BINARY < (?1 || x'ff'))")),
+          entry(db, schemaSql(R"(SELECT {name}, {ref} FROM {table} WHERE rowid = ?1)")),
+          first(db, schemaSql(R"(SELECT rowid FROM {table} ORDER BY rowid LIMIT 1)")),
+          last(db, schemaSql(R"(SELECT rowid FROM {table} ORDER BY rowid DESC LIMIT 1)")),
+          next(db,
+               schemaSql(R"(SELECT rowid FROM {table} WHERE rowid > ?1 ORDER BY rowid LIMIT 1)")),
+          previous(
+              db, schemaSql(
+                      R"(SELECT rowid FROM {table} WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)")),
+          append(db, schemaSql(R"(INSERT INTO {table} ({name}, {ref}) VALUES (?1, ?2))")),
+          update(db, schemaSql(R"(UPDATE {table} SET {name} = ?2, {ref} = ?3 WHERE rowid = ?1)")),
+          remove(db, schemaSql(R"(DELETE FROM {table} WHERE rowid = ?1)"))
     {}
 
     SQLite::Database db;
@@ -133,20 +137,20 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
             StoreError::Kind::Moved, 0,
             QStringLiteral("The catalogue %1 was replaced while it was being opened.").arg(path));
     try {
-        SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
+        SQLite::Statement q(m_s->db, schemaSql(R"(SELECT 1 FROM pragma_index_list('{table}') AS l,
                                               pragma_index_xinfo(l.name) AS x
-                                        WHERE x.seqno = 0 AND x.name = 'Name'
-                                          AND x.coll = 'BINARY' AND l.partial = 0)");
+                                        WHERE x.seqno = 0 AND x.name = '{name}'
+                                          AND x.coll = 'BINARY' AND l.partial = 0)"));
         m_s->namesIndexed = q.executeStep();
     } catch (const SQLite::Exception&) {
         // Both ways of searching give the same answers; this one is the
         // faster with an index, which our stores have.
     }
     try {
-        SQLite::Statement q(m_s->db, R"(SELECT count(*) FROM sqlite_schema
-                                        WHERE type = 'index' AND tbl_name = 'Morvantic'
-                                          AND name IN ('Morvantic_Prefix1', 'Morvantic_Prefix2',
-                                                       'Morvantic_Prefix3'))");
+        SQLite::Statement q(m_s->db, schemaSql(R"(SELECT count(*) FROM sqlite_schema
+                                        WHERE type = 'index' AND tbl_name = '{table}'
+                                          AND name IN ('{table}_Prefix1', '{table}_Prefix2',
+                                                       '{table}_Prefix3'))"));
         m_s->prefixesIndexed = q.executeStep() && q.getColumn(0).getInt() == 3;
     } catch (const SQLite::Exception&) {
         // As above: without them the searches are slower, not different.
