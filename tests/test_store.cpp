@@ -1,12 +1,19 @@
+#include "store/bulkimport.h"
+#include "store/entryscan.h"
 #include "store/entrystore.h"
+#include "store/storecheck.h"
 #include "store/storecreation.h"
 #include "store/storeerror.h"
 #include "testsupport.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <SQLiteCpp/Database.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace morvantic;
 using test::fileBytes;
@@ -364,6 +371,87 @@ private slots:
         QCOMPARE(fileBytes(f.storePath()), before);
         if (content == "<none>")
             QVERIFY(!QFile::exists(f.storePath()));
+    }
+
+    // Every way into the store (the window's connection, the export's scan,
+    // the import, the check) refuses the same files at once, with the same
+    // reason, and leaves them as they were. A named pipe would make a plain
+    // open wait for a writer for ever.
+    void everyWayInRefusesTheSameFiles_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<StoreError::Kind>("kind");
+        QTest::addColumn<QString>("reason");
+        using Kind = StoreError::Kind;
+        QTest::newRow("a field missing") << "CREATE TABLE Morvantic (Name TEXT, Description TEXT);"
+                                         << Kind::NotAStore << "has no field Ref";
+        QTest::newRow("no entry table")
+            << "CREATE TABLE Other (Name, Ref);" << Kind::NotAStore << "no table Morvantic";
+        QTest::newRow("a named pipe") << "<fifo>" << Kind::CannotOpen << "a named pipe";
+        QTest::newRow("a folder") << "<dir>" << Kind::CannotOpen << "a folder";
+        QTest::newRow("a link to nothing") << "<dangling>" << Kind::CannotOpen << "No such file";
+    }
+    void everyWayInRefusesTheSameFiles()
+    {
+        QFETCH(QString, setup);
+        QFETCH(StoreError::Kind, kind);
+        QFETCH(QString, reason);
+        test::Fixture f;
+        const QByteArray path = QFile::encodeName(f.storePath());
+        if (setup == "<fifo>")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (setup == "<dir>")
+            QVERIFY(QDir().mkdir(f.storePath()));
+        else if (setup == "<dangling>")
+            QCOMPARE(::symlink("nowhere.dat", path.constData()), 0);
+        else
+            test::sqlite3Tool(f.storePath(), setup);
+        // Reading a named pipe would wait for a writer: only files are read.
+        const auto content = [&] {
+            return QFileInfo(f.storePath()).isFile() ? fileBytes(f.storePath()) : QByteArray();
+        };
+        const QByteArray before = content();
+
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"window", [&] { EntryStore store(f.storePath()); }},
+            {"scan", [&] { EntryScan scan(f.storePath()); }},
+            {"import", [&] { BulkImport import(f.storePath()); }},
+            {"check", [&] { checkStore(f.storePath(), [](const QString&) {}); }},
+        };
+        for (const auto& [way, open] : ways) {
+            try {
+                open();
+                // The check reports a schema it cannot read instead.
+                QVERIFY2(QLatin1String(way) == "check" && kind == StoreError::Kind::NotAStore, way);
+            } catch (const StoreError& e) {
+                QCOMPARE(e.kind(), kind);
+                QVERIFY2(e.description().contains(reason) &&
+                             e.description().contains(f.storePath()),
+                         qPrintable(e.description()));
+            }
+        }
+        QCOMPARE(content(), before);
+        QFileInfo info(f.storePath());
+        QCOMPARE(info.isSymLink(), setup == "<dangling>");
+    }
+
+    // One rule for text read from the store: the window and the export read
+    // every name alike, a leading byte order mark included.
+    void oneReadingRule()
+    {
+        test::Fixture f;
+        f.createStore({{QStringLiteral("\uFEFFmarked"), "bom"}, {"plain", "p"}});
+        test::sqlite3Tool(f.storePath(),
+                          "INSERT INTO Morvantic VALUES (CAST(X'41FF42' AS TEXT), 'bad');");
+        EntryStore store(f.storePath());
+        std::vector<std::optional<QString>> window;
+        for (auto rowid = store.first(); rowid; rowid = store.next(*rowid))
+            window.push_back(store.entry(*rowid)->name);
+        std::vector<std::optional<QString>> scanned;
+        EntryScan(f.storePath()).forEach([&](const Entry& e) { scanned.push_back(e.name); });
+        QCOMPARE(window, scanned);
+        QCOMPARE(*window[0], QStringLiteral("\uFEFFmarked"));
+        QCOMPARE(*window[2], QStringLiteral("A\uFFFDB"));
     }
 
     void storeWrittenByTheSqliteTool()

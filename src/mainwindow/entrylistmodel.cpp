@@ -1,5 +1,7 @@
 #include "mainwindow/entrylistmodel.h"
 
+#include "store/connection.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -53,7 +55,7 @@ QString EntryListModel::name(int row) const
         return {};
     const std::size_t begin = row == 0 ? 0 : m_nameEnds[std::size_t(row) - 1];
     const std::size_t end = m_nameEnds[std::size_t(row)];
-    return QString::fromUtf8(m_names.data() + begin, qsizetype(end - begin));
+    return textFromStore(QByteArrayView(m_names.data() + begin, qsizetype(end - begin)));
 }
 
 int EntryListModel::rowOf(RowId rowid) const

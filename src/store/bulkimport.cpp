@@ -1,47 +1,19 @@
 #include "store/bulkimport.h"
 
-#include "store/enginefailure.h"
+#include "store/connection.h"
 #include "store/entrystore.h"
+#include "store/schema.h"
 
 #include <QStringList>
 #include <sqlite3.h>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 namespace morvantic {
 
-namespace {
-
-constexpr qsizetype kMaxNameCharacters = 30;
-
-// Characters as the engine's length() counts them: a surrogate pair is one.
-qsizetype codePoints(const QString& text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text) {
-        if (!c.isLowSurrogate())
-            ++count;
-    }
-    return count;
-}
-
-void bindText(SQLite::Statement& statement, int index, const std::optional<QString>& text)
-{
-    if (!text) {
-        statement.bind(index);
-        return;
-    }
-    const QByteArray bytes = text->toUtf8();
-    statement.bind(index, std::string(bytes.constData(), std::size_t(bytes.size())));
-}
-
-} // namespace
-
-std::optional<StoreError> refusalOf(const std::optional<QString>& name,
-                                    const std::optional<QString>& ref)
+std::optional<StoreError> refusalOf(const StoredValue& name, const StoredValue& ref)
 {
     using Kind = StoreError::Kind;
+    using Type = StoredValue::Type;
     std::optional<Kind> kind;
     QStringList reasons;
     const auto refuse = [&](Kind k, const QString& reason) {
@@ -49,26 +21,35 @@ std::optional<StoreError> refusalOf(const std::optional<QString>& name,
             kind = k;
         reasons << reason;
     };
-    if (name && name->isEmpty())
+    const qsizetype characters = characterCount(QByteArrayView(name.bytes));
+    if (name.type == Type::Text && name.bytes.isEmpty())
         refuse(Kind::EmptyName, QStringLiteral("A name cannot be empty."));
-    if (name && codePoints(*name) > kMaxNameCharacters)
+    if (name.type == Type::Text && characters > kMaxNameCharacters)
         refuse(Kind::NameTooLong,
                QStringLiteral("A name can hold at most %1 characters; this one has %2.")
                    .arg(kMaxNameCharacters)
-                   .arg(codePoints(*name)));
-    if (ref && ref->isEmpty())
+                   .arg(characters));
+    if (ref.type == Type::Text && ref.bytes.isEmpty())
         refuse(Kind::EmptyRef, QStringLiteral("A description cannot be empty."));
     if (!kind)
         return std::nullopt;
     return StoreError(*kind, SQLITE_CONSTRAINT_CHECK, reasons.join(QLatin1Char(' ')));
 }
 
+std::optional<StoreError> refusalOf(const std::optional<QString>& name,
+                                    const std::optional<QString>& ref)
+{
+    return refusalOf(name ? StoredValue::text(*name) : StoredValue::null(),
+                     ref ? StoredValue::text(*ref) : StoredValue::null());
+}
+
 struct BulkImport::Connection
 {
-    explicit Connection(const std::string& path)
-        : db(path, SQLite::OPEN_READWRITE, EntryStore::kBusyTimeoutMs),
+    explicit Connection(const QString& path)
+        : db(openStore(path, OpenMode::ReadWrite, EntryStore::kBusyTimeoutMs)),
           transaction(db, SQLite::TransactionBehavior::IMMEDIATE),
-          insert(db, R"(INSERT INTO "Morvantic" ("Name", "Ref") VALUES (?1, ?2))")
+          insert(db, schemaSql("INSERT INTO {table} ({name}, {ref}) VALUES (?1, ?2)"
+                               " RETURNING typeof({name}), typeof({ref})"))
     {}
 
     SQLite::Database db;
@@ -76,14 +57,11 @@ struct BulkImport::Connection
     SQLite::Statement insert;
 };
 
-BulkImport::BulkImport(const QString& path) : m_path(path)
+BulkImport::BulkImport(const QString& path, Mode mode) : m_path(path)
 {
-    try {
-        const QByteArray file = path.toUtf8();
-        m_c = std::make_unique<Connection>(std::string(file.constData(), std::size_t(file.size())));
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, path);
-    }
+    m_c = guarded(path, [&] { return std::make_unique<Connection>(path); });
+    if (mode == Mode::Replace)
+        m_replaced = guarded(path, [&] { return m_c->db.exec(schemaSql("DELETE FROM {table}")); });
 }
 
 BulkImport::~BulkImport() = default;
@@ -91,21 +69,53 @@ BulkImport::~BulkImport() = default;
 std::optional<StoreError> BulkImport::append(const std::optional<QString>& name,
                                              const std::optional<QString>& ref)
 {
+    return append(name ? StoredValue::text(*name) : StoredValue::null(),
+                  ref ? StoredValue::text(*ref) : StoredValue::null());
+}
+
+std::optional<StoreError> BulkImport::append(const StoredValue& name, const StoredValue& ref)
+{
     if (auto refusal = refusalOf(name, ref))
         return refusal;
+    QByteArray nameType;
+    QByteArray refType;
     try {
-        m_c->insert.reset();
-        bindText(m_c->insert, 1, name);
-        bindText(m_c->insert, 2, ref);
-        m_c->insert.exec();
+        Use insert(m_c->insert);
+        name.bindTo(*insert, 1);
+        ref.bindTo(*insert, 2);
+        insert->executeStep();
+        nameType = insert->getColumn(0).getText();
+        refType = insert->getColumn(1).getText();
+        while (insert->executeStep()) {
+        }
     } catch (const SQLite::Exception& e) {
         // A constraint aborts this one statement only; the transaction and the
         // rows before it stay. Any other failure ends the import.
         if ((e.getErrorCode() & 0xff) != SQLITE_CONSTRAINT)
             throw engineFailure(e, m_path);
+        const StoreError mapped = engineFailure(e, m_path);
+        if (mapped.isRefusal())
+            return mapped;
         return StoreError(
             StoreError::Kind::Other, e.getExtendedErrorCode(),
             QStringLiteral("The catalogue refuses it: %1").arg(QString::fromUtf8(e.what())));
+    }
+    QStringList changed;
+    if (nameType != name.typeName())
+        changed << QStringLiteral("the name (%1) would be stored as %2")
+                       .arg(QLatin1String(name.typeName()), QLatin1String(nameType));
+    if (refType != ref.typeName())
+        changed << QStringLiteral("the description (%1) would be stored as %2")
+                       .arg(QLatin1String(ref.typeName()), QLatin1String(refType));
+    if (!changed.isEmpty()) {
+        guarded(m_path, [&] {
+            SQLite::Statement undo(m_c->db, schemaSql("DELETE FROM {table} WHERE rowid = ?1"));
+            undo.bind(1, m_c->db.getLastInsertRowid());
+            undo.exec();
+        });
+        return StoreError(StoreError::Kind::Other, SQLITE_CONSTRAINT_DATATYPE,
+                          QStringLiteral("The catalogue would change it: %1.")
+                              .arg(changed.join(QStringLiteral(" and "))));
     }
     ++m_appended;
     return std::nullopt;
@@ -113,12 +123,7 @@ std::optional<StoreError> BulkImport::append(const std::optional<QString>& name,
 
 void BulkImport::commit()
 {
-    try {
-        m_c->insert.reset();
-        m_c->transaction.commit();
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, m_path);
-    }
+    guarded(m_path, [&] { m_c->transaction.commit(); });
 }
 
 } // namespace morvantic

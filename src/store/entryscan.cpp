@@ -1,34 +1,15 @@
 #include "store/entryscan.h"
 
-#include "store/enginefailure.h"
-
-#include <QStringDecoder>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
+#include "store/connection.h"
+#include "store/schema.h"
 
 namespace morvantic {
 
-namespace {
-
-// The text exactly as stored: unlike QString::fromUtf8, this keeps a byte
-// order mark at the start of a value.
-std::optional<QString> optionalText(const SQLite::Column& column)
-{
-    if (column.isNull())
-        return std::nullopt;
-    const char* text = column.getText();
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(text, column.getBytes()));
-}
-
-} // namespace
-
 struct EntryScan::Connection
 {
-    explicit Connection(const std::string& path)
-        : db(path, SQLite::OPEN_READONLY, EntryStore::kBusyTimeoutMs),
-          rows(db, R"(SELECT rowid, "Name", "Ref" FROM "Morvantic" ORDER BY rowid)")
+    explicit Connection(const QString& path)
+        : db(openStore(path, OpenMode::ReadOnly, EntryStore::kBusyTimeoutMs)),
+          rows(db, schemaSql("SELECT rowid, {name}, {ref} FROM {table} ORDER BY rowid"))
     {}
 
     SQLite::Database db;
@@ -37,32 +18,40 @@ struct EntryScan::Connection
 
 EntryScan::EntryScan(const QString& path) : m_path(path)
 {
-    try {
-        const QByteArray file = path.toUtf8();
-        m_c = std::make_unique<Connection>(std::string(file.constData(), std::size_t(file.size())));
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, path);
-    }
+    m_c = guarded(path, [&] { return std::make_unique<Connection>(path); });
 }
 
 EntryScan::~EntryScan() = default;
 
+qint64 EntryScan::count()
+{
+    return guarded(m_path, [&] {
+        SQLite::Statement q(m_c->db, schemaSql("SELECT count(*) FROM {table}"));
+        q.executeStep();
+        return qint64(q.getColumn(0).getInt64());
+    });
+}
+
+void EntryScan::forEachStored(const std::function<void(const StoredEntry&)>& visit)
+{
+    guarded(m_path, [&] {
+        Use rows(m_c->rows);
+        while (rows->executeStep()) {
+            visit(StoredEntry{rows->getColumn(0).getInt64(), StoredValue::of(rows->getColumn(1)),
+                              StoredValue::of(rows->getColumn(2))});
+        }
+    });
+}
+
 void EntryScan::forEach(const std::function<void(const Entry&)>& visit)
 {
-    try {
-        m_c->rows.reset();
-        while (m_c->rows.executeStep()) {
-            visit(Entry{m_c->rows.getColumn(0).getInt64(), optionalText(m_c->rows.getColumn(1)),
-                        optionalText(m_c->rows.getColumn(2))});
+    guarded(m_path, [&] {
+        Use rows(m_c->rows);
+        while (rows->executeStep()) {
+            visit(Entry{rows->getColumn(0).getInt64(), optionalTextOf(rows->getColumn(1)),
+                        optionalTextOf(rows->getColumn(2))});
         }
-    } catch (const SQLite::Exception& e) {
-        m_c->rows.tryReset();
-        throw engineFailure(e, m_path);
-    } catch (...) {
-        m_c->rows.tryReset();
-        throw;
-    }
-    m_c->rows.reset();
+    });
 }
 
 } // namespace morvantic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/entrystore.h"
+#include "store/storedvalue.h"
 
 #include <functional>
 #include <memory>
@@ -14,16 +15,22 @@ namespace morvantic {
 class EntryScan
 {
 public:
-    // Opens the store and checks that it has the entry table; throws
-    // StoreError otherwise.
+    // Opens the store and checks that it has the entry table with both
+    // fields; throws StoreError otherwise.
     explicit EntryScan(const QString& path);
     ~EntryScan();
     EntryScan(const EntryScan&) = delete;
     EntryScan& operator=(const EntryScan&) = delete;
 
-    // Calls `visit` for each entry in store order. Throws StoreError; an
-    // exception from `visit` ends the scan and passes through.
+    // The number of entries, from a statement of its own.
+    qint64 count();
+
+    // Calls `visit` for each entry in store order, its text read as the
+    // program reads it. Throws StoreError; an exception from `visit` ends the
+    // scan and passes through.
     void forEach(const std::function<void(const Entry&)>& visit);
+    // The same with each value exactly as stored, type and bytes.
+    void forEachStored(const std::function<void(const StoredEntry&)>& visit);
 
 private:
     struct Connection;

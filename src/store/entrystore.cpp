@@ -1,17 +1,22 @@
 #include "store/entrystore.h"
 
 #include "store/casefold.h"
+#include "store/connection.h"
 #include "store/enginefailure.h"
 #include "store/storeerror.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <QFile>
 #include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace morvantic {
 
@@ -20,57 +25,6 @@ namespace {
 // The most case forms of a name's beginning that the case-blind lookup follows
 // through the index; past that it reads the index ranges of those it has.
 constexpr std::size_t kMaxCaseForms = 64;
-
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-QString columnText(const SQLite::Column& column)
-{
-    return QString::fromUtf8(static_cast<const char*>(column.getBlob()), column.getBytes());
-}
-
-std::optional<QString> optionalText(const SQLite::Column& column)
-{
-    if (column.isNull())
-        return std::nullopt;
-    return columnText(column);
-}
-
-// Resets a statement when a call is done with it, whatever way it leaves, so
-// that no read stays open between two events.
-class Use
-{
-public:
-    explicit Use(SQLite::Statement& statement) : m_statement(statement) {}
-    ~Use()
-    {
-        m_statement.tryReset();
-        try {
-            m_statement.clearBindings();
-        } catch (const SQLite::Exception&) {
-            // Nothing left to release: the statement is reset.
-        }
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    SQLite::Statement* operator->() { return &m_statement; }
-    SQLite::Statement& operator*() { return m_statement; }
-
-private:
-    SQLite::Statement& m_statement;
-};
-
-template <typename F> auto guarded(const QString& path, F&& f)
-{
-    try {
-        return f();
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, path);
-    }
-}
 
 std::optional<RowId> singleRowId(SQLite::Statement& statement)
 {
@@ -83,8 +37,9 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
 
 struct EntryStore::Statements
 {
-    Statements(const std::string& path, int busyTimeoutMs)
-        : db(path, SQLite::OPEN_READWRITE, busyTimeoutMs),
+    Statements(const QString& path, EntryStore* owner)
+        : db(openStore(path, OpenMode::ReadWrite, owner->m_busyTimeoutMs)),
+          waiting(waitFor(db, owner)),
           scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
           prefixRows(db, R"(SELECT rowid FROM Morvantic
                             WHERE Name COLLATE BINARY >= ?1
@@ -116,6 +71,9 @@ struct EntryStore::Statements
     {}
 
     SQLite::Database db;
+    // Installed before the statements are prepared, as preparing reads the
+    // schema and may meet a busy store already.
+    bool waiting;
     SQLite::Statement scanNames;
     SQLite::Statement prefixRows;
     SQLite::Statement prefixExists;
@@ -132,6 +90,7 @@ struct EntryStore::Statements
     SQLite::Statement append;
     SQLite::Statement update;
     SQLite::Statement remove;
+    static bool waitFor(SQLite::Database& db, EntryStore* owner);
     // Whether an index orders the names by their bytes. Without one, every
     // name query reads the whole table, and the searches read it only once.
     bool namesIndexed = true;
@@ -139,13 +98,30 @@ struct EntryStore::Statements
     bool prefixesIndexed = false;
 };
 
-EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
+bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
 {
+    sqlite3_busy_handler(db.getHandle(), &EntryStore::waitWhileBusy, owner);
+    return true;
+}
+
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
+    : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
+{
+    // The engine would open a folder or a pipe too, or hang reading one.
+    const FileIdentity before = requireRegularFile(path);
+    m_device = before.device;
+    m_inode = before.inode;
     // Identifiers are written bare in our statements: a double-quoted one that
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(utf8(path), busyTimeoutMs); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, this); });
+    // The file that was opened is the one found before, unless another took
+    // its place in between.
+    if (!isStillAtItsPath())
+        throw StoreError(
+            StoreError::Kind::Moved, 0,
+            QStringLiteral("The catalogue %1 was replaced while it was being opened.").arg(path));
     try {
         SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
                                               pragma_index_xinfo(l.name) AS x
@@ -169,6 +145,34 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
 
 EntryStore::~EntryStore() = default;
 
+bool EntryStore::isStillAtItsPath() const
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
+}
+
+int EntryStore::waitWhileBusy(void* self, int attempt)
+{
+    auto* store = static_cast<EntryStore*>(self);
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        store->m_waitEnd = now + std::chrono::milliseconds(store->m_busyTimeoutMs);
+    Clock::time_point end = store->m_waitEnd;
+    if (store->m_deadline)
+        end = std::min(end, *store->m_deadline);
+    if (now >= end)
+        return 0;
+    // Short naps first: most holds are a single save, over in a moment.
+    static constexpr int kNapsMs[] = {1, 2, 5, 10, 15, 20, 25};
+    const auto nap = std::chrono::milliseconds(
+        kNapsMs[std::min<std::size_t>(std::size_t(attempt), std::size(kNapsMs) - 1)]);
+    std::this_thread::sleep_for(std::min<Clock::duration>(nap, end - now));
+    return 1;
+}
+
 void EntryStore::scanNames(const NameVisitor& visit) const
 {
     guarded(m_path, [&] {
@@ -190,15 +194,6 @@ bool beginsWith(const SQLite::Column& name, const std::string& prefix)
 {
     return !name.isNull() && std::size_t(name.getBytes()) >= prefix.size() &&
            std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0;
-}
-
-// Characters as SQLite's substr() counts them: a surrogate pair is one.
-qsizetype characterCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text)
-        count += c.isLowSurrogate() ? 0 : 1;
-    return count;
 }
 
 // The first `count` characters of `text`, surrogate pairs kept whole.
@@ -274,7 +269,7 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
     return guarded(m_path, [&]() -> std::optional<RowId> {
         const QString folded = foldCase(name);
         const auto matches = [&](const SQLite::Column& column) {
-            return !column.isNull() && foldCase(columnText(column)) == folded;
+            return !column.isNull() && foldCase(textOf(column)) == folded;
         };
         const auto scanAll = [&]() -> std::optional<RowId> {
             Use q(m_s->scanNames);
@@ -348,7 +343,7 @@ std::optional<Entry> EntryStore::entry(RowId rowid) const
         q->bind(1, rowid);
         if (!q->executeStep())
             return std::nullopt;
-        return Entry{rowid, optionalText(q->getColumn(0)), optionalText(q->getColumn(1))};
+        return Entry{rowid, optionalTextOf(q->getColumn(0)), optionalTextOf(q->getColumn(1))};
     });
 }
 

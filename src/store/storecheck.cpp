@@ -1,23 +1,15 @@
 #include "store/storecheck.h"
 
-#include "store/enginefailure.h"
+#include "store/connection.h"
 #include "store/entrystore.h"
+#include "store/schema.h"
+#include "store/storedvalue.h"
 
 #include <QStringList>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 namespace morvantic {
 
 namespace {
-
-constexpr qint64 kMaxNameCharacters = 30;
-
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
 
 // Reports what the engine's own check finds; "ok" alone means nothing.
 void checkIntegrity(SQLite::Database& db, StoreCheckResult& result,
@@ -25,7 +17,7 @@ void checkIntegrity(SQLite::Database& db, StoreCheckResult& result,
 {
     SQLite::Statement check(db, "PRAGMA integrity_check");
     while (check.executeStep()) {
-        const QString line = QString::fromUtf8(check.getColumn(0).getText());
+        const QString line = textOf(check.getColumn(0));
         if (line == QLatin1String("ok"))
             continue;
         ++result.problems;
@@ -33,52 +25,51 @@ void checkIntegrity(SQLite::Database& db, StoreCheckResult& result,
     }
 }
 
-// True when the entry table has both fields, so that its rows can be read.
-bool checkSchema(SQLite::Database& db, StoreCheckResult& result,
-                 const std::function<void(const QString&)>& report)
+// What is wrong with one field's value, or nothing.
+QString problemOf(const StoredValue& value, const QString& field, bool isName)
 {
-    SQLite::Statement columns(db, R"(SELECT name FROM pragma_table_info('Morvantic'))");
-    QStringList names;
-    while (columns.executeStep())
-        names << QString::fromUtf8(columns.getColumn(0).getText());
-    if (names.isEmpty()) {
-        ++result.problems;
-        report(QStringLiteral("There is no table \"Morvantic\"."));
-        return false;
+    using Type = StoredValue::Type;
+    switch (value.type) {
+    case Type::Null:
+        return QStringLiteral("the %1 holds no value").arg(field);
+    case Type::Integer:
+    case Type::Real:
+    case Type::Blob:
+        return QStringLiteral("the %1 is not text but %2 %3")
+            .arg(field, value.type == Type::Integer ? QStringLiteral("an") : QStringLiteral("a"),
+                 QLatin1String(value.typeName()));
+    case Type::Text:
+        break;
     }
-    bool complete = true;
-    for (const char* field : {"Name", "Ref"}) {
-        if (!names.contains(QLatin1String(field))) {
-            ++result.problems;
-            report(QStringLiteral("The table \"Morvantic\" has no field \"%1\".")
-                       .arg(QLatin1String(field)));
-            complete = false;
-        }
-    }
-    return complete;
+    if (value.bytes.isEmpty())
+        return QStringLiteral("the %1 is empty").arg(field);
+    QStringList problems;
+    if (!value.isValidText())
+        problems << QStringLiteral("the %1 is not valid UTF-8 text").arg(field);
+    const qsizetype characters = characterCount(QByteArrayView(value.bytes));
+    if (isName && characters > kMaxNameCharacters)
+        problems << QStringLiteral("the %1 has %2 characters, more than %3")
+                        .arg(field)
+                        .arg(characters)
+                        .arg(kMaxNameCharacters);
+    return problems.join(QStringLiteral("; "));
 }
 
 void checkRows(SQLite::Database& db, StoreCheckResult& result,
                const std::function<void(const QString&)>& report)
 {
-    SQLite::Statement rows(db, R"(SELECT rowid, "Name" IS NULL, length("Name"),
-                                         "Ref" IS NULL, length("Ref")
-                                  FROM "Morvantic" ORDER BY rowid)");
+    SQLite::Statement rows(db,
+                           schemaSql("SELECT rowid, {name}, {ref} FROM {table} ORDER BY rowid"));
     while (rows.executeStep()) {
         ++result.entries;
         QStringList reasons;
-        if (rows.getColumn(1).getInt() != 0)
-            reasons << QStringLiteral("the name holds no value");
-        else if (const qint64 length = rows.getColumn(2).getInt64(); length == 0)
-            reasons << QStringLiteral("the name is empty");
-        else if (length > kMaxNameCharacters)
-            reasons << QStringLiteral("the name has %1 characters, more than %2")
-                           .arg(length)
-                           .arg(kMaxNameCharacters);
-        if (rows.getColumn(3).getInt() != 0)
-            reasons << QStringLiteral("the description holds no value");
-        else if (rows.getColumn(4).getInt64() == 0)
-            reasons << QStringLiteral("the description is empty");
+        for (const QString& problem :
+             {problemOf(StoredValue::of(rows.getColumn(1)), QStringLiteral("name"), true),
+              problemOf(StoredValue::of(rows.getColumn(2)), QStringLiteral("description"),
+                        false)}) {
+            if (!problem.isEmpty())
+                reasons << problem;
+        }
         if (reasons.isEmpty())
             continue;
         ++result.problems;
@@ -94,14 +85,17 @@ void checkRows(SQLite::Database& db, StoreCheckResult& result,
 StoreCheckResult checkStore(const QString& path, const std::function<void(const QString&)>& report)
 {
     StoreCheckResult result;
-    try {
-        SQLite::Database db(utf8(path), SQLite::OPEN_READONLY, EntryStore::kBusyTimeoutMs);
+    SQLite::Database db = openConnection(path, OpenMode::ReadOnly, EntryStore::kBusyTimeoutMs);
+    guarded(path, [&] {
         checkIntegrity(db, result, report);
-        if (checkSchema(db, result, report))
+        const QStringList missing = missingSchema(db, path);
+        for (const QString& problem : missing) {
+            ++result.problems;
+            report(problem);
+        }
+        if (missing.isEmpty())
             checkRows(db, result, report);
-    } catch (const SQLite::Exception& e) {
-        throw engineFailure(e, path);
-    }
+    });
     return result;
 }
 

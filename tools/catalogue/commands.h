@@ -9,5 +9,8 @@ namespace morvantic::catalogue {
 int runExport(const QStringList& arguments);
 int runImport(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
+int runShow(const QStringList& arguments);
+int runList(const QStringList& arguments);
+int runFind(const QStringList& arguments);
 
 } // namespace morvantic::catalogue

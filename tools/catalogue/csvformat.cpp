@@ -1,18 +1,21 @@
 #include "csvformat.h"
 
-#include <QStringDecoder>
-
 namespace morvantic::catalogue {
 
 namespace {
 
-void appendField(QByteArray& record, const std::optional<QString>& text)
+void appendField(QByteArray& record, const StoredValue& value)
 {
-    if (!text)
+    if (value.type == StoredValue::Type::Null) {
+        record += "\\N";
         return;
-    QByteArray bytes = text->toUtf8();
+    }
+    if (const auto [kind, data] = encodeEscape(value); !kind.isEmpty()) {
+        record += '\\' + kind + ':' + data;
+        return;
+    }
     record += '"';
-    record += bytes.replace('"', "\"\"");
+    record += QByteArray(value.bytes).replace('"', "\"\"");
     record += '"';
 }
 
@@ -21,16 +24,30 @@ bool isLineEnd(QByteArrayView rest)
     return rest.isEmpty() || rest == "\n" || rest == "\r\n";
 }
 
-// Strict UTF-8, and a byte order mark at the start of a field is kept as a
-// character: it was part of the text when it was exported.
-std::optional<QString> decodeUtf8(const QByteArray& bytes)
+// A field's value; returns why it has none, or nothing.
+QString valueOf(const QByteArray& field, bool quoted, qsizetype number, StoredValue& value)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    if (quoted || !field.startsWith('\\')) {
+        if (!QByteArrayView(field).isValidUtf8())
+            return QStringLiteral("Field %1 is not valid UTF-8 text.").arg(number);
+        value = {StoredValue::Type::Text, field};
+        return {};
+    }
+    if (field == "\\N") {
+        value = StoredValue::null();
+        return {};
+    }
+    const qsizetype colon = field.indexOf(':');
+    const QString reason =
+        colon < 0 ? QStringLiteral("\"%1\" is neither \\N nor an escape such as \\blob:...")
+                        .arg(QString::fromUtf8(field))
+                  : decodeEscape(QByteArrayView(field).sliced(1, colon - 1),
+                                 QByteArrayView(field).sliced(colon + 1), value);
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("Field %1 begins with \\ (text that does is written between quotes): %2")
+        .arg(number)
+        .arg(reason);
 }
 
 } // namespace
@@ -40,7 +57,7 @@ QByteArray csvHeader()
     return QByteArrayLiteral("Name,Ref\r\n");
 }
 
-QByteArray csvRecord(const Entry& entry)
+QByteArray csvRecord(const StoredEntry& entry)
 {
     QByteArray record;
     appendField(record, entry.name);
@@ -83,7 +100,7 @@ QString CsvReader::parse(QByteArray& record, Fields& fields)
                 value += '"';
                 ++i;
             }
-            fields.push_back(value);
+            fields.push_back({value, true});
         } else {
             const qsizetype start = i;
             while (i < record.size() && record[i] != ',' && record[i] != '\r' &&
@@ -94,10 +111,13 @@ QString CsvReader::parse(QByteArray& record, Fields& fields)
                         .arg(fields.size() + 1);
                 ++i;
             }
+            // Nothing at all is what a record cut short looks like; no value
+            // is written \N, empty text "".
             if (i == start)
-                fields.push_back(std::nullopt);
-            else
-                fields.push_back(record.mid(start, i - start));
+                return QStringLiteral("Field %1 is empty, as in a record cut short: write \"\" "
+                                      "for empty text, \\N for no value.")
+                    .arg(fields.size() + 1);
+            fields.push_back({record.mid(start, i - start), false});
         }
 
         if (i < record.size() && record[i] == ',') {
@@ -126,22 +146,28 @@ bool CsvReader::next(ImportRow& row)
         Fields fields;
         row.malformed = parse(record, fields);
 
+        const bool isHeader = row.malformed.isEmpty() && fields.size() == 2 &&
+                              fields[0].bytes == "Name" && fields[1].bytes == "Ref";
         if (!m_pastHeader) {
             m_pastHeader = true;
-            if (row.malformed.isEmpty() && fields == Fields{"Name", "Ref"})
+            if (isHeader)
                 continue;
             if (row.malformed.isEmpty())
                 row.malformed = QStringLiteral("The first line must be the header Name,Ref.");
+        } else if (isHeader && !fields[0].quoted && !fields[1].quoted) {
+            // Quoted, it is an entry named Name; bare, a second file's header
+            // (two exports joined), which would become an entry by mistake.
+            row.malformed = QStringLiteral("A second header line Name,Ref: the header comes "
+                                           "once, first; an entry named Name is written "
+                                           "\"Name\",\"Ref\".");
         }
         if (row.malformed.isEmpty() && fields.size() != 2)
             row.malformed = QStringLiteral("A record has 2 fields, Name and Ref; this one has %1.")
                                 .arg(fields.size());
-        if (row.malformed.isEmpty() && fields[0])
-            row.name = decodeUtf8(*fields[0]);
-        if (row.malformed.isEmpty() && fields[1])
-            row.ref = decodeUtf8(*fields[1]);
-        if (row.malformed.isEmpty() && ((fields[0] && !row.name) || (fields[1] && !row.ref)))
-            row.malformed = QStringLiteral("The text is not valid UTF-8.");
+        if (row.malformed.isEmpty())
+            row.malformed = valueOf(fields[0].bytes, fields[0].quoted, 1, row.name);
+        if (row.malformed.isEmpty())
+            row.malformed = valueOf(fields[1].bytes, fields[1].quoted, 2, row.ref);
         return true;
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "importrow.h"
-#include "store/entrystore.h"
+#include "store/storedvalue.h"
 
-#include <optional>
 #include <QByteArray>
 #include <QIODevice>
 #include <vector>
@@ -13,10 +12,10 @@ namespace morvantic::catalogue {
 // The header line "Name,Ref" and CR LF.
 QByteArray csvHeader();
 
-// One entry as a record: each text between double quotes (a quote inside it
-// doubled, line breaks kept), a field without a value as nothing at all, and
-// CR LF at the end.
-QByteArray csvRecord(const Entry& entry);
+// One entry as a record: UTF-8 text between double quotes (a quote inside it
+// doubled, line breaks kept), \N for no value, any other value as its escape
+// (\blob:BASE64), unquoted; CR LF at the end.
+QByteArray csvRecord(const StoredEntry& entry);
 
 // Reads records as RFC 4180 has them, with the header line first. A record
 // may span lines inside quotes; its line number is that of its first line.
@@ -27,7 +26,13 @@ public:
     bool next(ImportRow& row) override;
 
 private:
-    using Fields = std::vector<std::optional<QByteArray>>;
+    struct Field
+    {
+        QByteArray bytes;
+        bool quoted = false;
+        friend bool operator==(const Field&, const Field&) = default;
+    };
+    using Fields = std::vector<Field>;
 
     // Appends the next line of the input, line end included; false at the end.
     bool appendLine(QByteArray& record);

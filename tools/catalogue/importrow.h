@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "store/storedvalue.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +13,8 @@ namespace morvantic::catalogue {
 struct ImportRow
 {
     qint64 line = 0; // where it starts in the file, counted from 1
-    std::optional<QString> name;
-    std::optional<QString> ref;
+    StoredValue name;
+    StoredValue ref;
     QString malformed; // why the line could not be read, or empty
 };
 
@@ -29,5 +30,14 @@ public:
 // The next line of an import file into `line`, counting it in `lineNumber`; a
 // byte order mark before the first line is dropped. False at the end.
 bool readImportLine(QIODevice& input, qint64& lineNumber, QByteArray& line);
+
+// The value that an escape names: "textbytes" or "blob" with base64 data,
+// "integer" or "real" with a number in C's notation. Returns why it cannot,
+// or nothing.
+QString decodeEscape(QByteArrayView kind, QByteArrayView data, StoredValue& value);
+
+// The kind and data that carry a value that is not UTF-8 text; the kind is
+// empty for null and for UTF-8 text, which the formats write as they are.
+std::pair<QByteArray, QByteArray> encodeEscape(const StoredValue& value);
 
 } // namespace morvantic::catalogue

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "importrow.h"
-#include "store/entrystore.h"
+#include "store/storedvalue.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -9,8 +9,10 @@
 namespace morvantic::catalogue {
 
 // One entry as a line of JSON: {"Name":...,"Ref":...}, null for no value,
-// ended by LF. A line break inside a value is escaped, so one line is one entry.
-QByteArray jsonlRecord(const Entry& entry);
+// a string for UTF-8 text, and an object naming the kind for any other value
+// ({"blob":"BASE64"}); ended by LF. A line break inside a value is escaped,
+// so one line is one entry.
+QByteArray jsonlRecord(const StoredEntry& entry);
 
 class JsonlReader final : public RowReader
 {

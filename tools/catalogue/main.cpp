@@ -7,16 +7,33 @@ using namespace morvantic::catalogue;
 
 namespace {
 
-int runCommand(const QString& command, const QStringList& arguments)
+int runCommand(Command command, const QStringList& arguments)
 {
-    if (command == QLatin1String("export"))
+    switch (command) {
+    case Command::Export:
         return runExport(arguments);
-    if (command == QLatin1String("import"))
+    case Command::Import:
         return runImport(arguments);
-    if (command == QLatin1String("check"))
+    case Command::Check:
         return runCheck(arguments);
-    return usageError(
-        {}, QStringLiteral("Unknown command \"%1\": use export, import or check.").arg(command));
+    case Command::Show:
+        return runShow(arguments);
+    case Command::List:
+        return runList(arguments);
+    case Command::Find:
+        return runFind(arguments);
+    }
+    return kExitUsage;
+}
+
+int unknownCommand(const QString& typed)
+{
+    return usageError(std::nullopt,
+                      typed.startsWith(QLatin1Char('-'))
+                          ? QStringLiteral("Unknown option \"%1\".").arg(typed)
+                          : QStringLiteral("Unknown command \"%1\": use show, list, find, "
+                                           "export, import or check.")
+                                .arg(typed));
 }
 
 } // namespace
@@ -27,16 +44,26 @@ int main(int argc, char* argv[])
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
-        return usageError({}, QStringLiteral("Name a command: export, import or check."));
+        return usageError(std::nullopt, QStringLiteral("Name a command: show, list, find, export, "
+                                                       "import or check."));
 
-    const QString command = arguments.takeFirst();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
-        command == QLatin1String("help")) {
-        // "help import" is "import --help".
-        if (!arguments.isEmpty())
-            return runCommand(arguments.first(), {QStringLiteral("--help")});
-        printLine(overviewHelp());
+    const QString first = arguments.takeFirst();
+    if (first == QLatin1String("--version")) {
+        printLine(versionText());
         return kExitSuccess;
     }
-    return runCommand(command, arguments);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+        first == QLatin1String("help")) {
+        if (arguments.isEmpty()) {
+            printLine(overviewHelp());
+            return kExitSuccess;
+        }
+        // "help import" is "import --help".
+        if (const auto command = commandNamed(arguments.first()))
+            return runCommand(*command, {QStringLiteral("--help")});
+        return unknownCommand(arguments.first());
+    }
+    if (const auto command = commandNamed(first))
+        return runCommand(*command, arguments);
+    return unknownCommand(first);
 }

@@ -1,4 +1,4 @@
-#include "standardoutput.h"
+#include "blockwriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +12,7 @@ constexpr qsizetype kBlockSize = 1 << 20;
 
 } // namespace
 
-StandardOutput::~StandardOutput()
+BlockWriter::~BlockWriter()
 {
     try {
         flush();
@@ -21,19 +21,19 @@ StandardOutput::~StandardOutput()
     }
 }
 
-void StandardOutput::write(const QByteArray& bytes)
+void BlockWriter::write(const QByteArray& bytes)
 {
     m_buffer += bytes;
     if (m_buffer.size() >= kBlockSize)
         flush();
 }
 
-void StandardOutput::flush()
+void BlockWriter::flush()
 {
     const char* data = m_buffer.constData();
     qsizetype left = m_buffer.size();
     while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, std::size_t(left));
+        const ssize_t written = ::write(m_fd, data, std::size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
