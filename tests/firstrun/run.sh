@@ -61,7 +61,7 @@ xdotool key --clearmodifiers Tab Tab ctrl+a ctrl+c
 sleep 0.3
 shown=$(xclip -selection clipboard -o 2>/dev/null || true)
 case "$shown" in
-"Welcome to Morvantic pro"*) ;;
+"Welcome to Morvantic pro, a catalogue of easter eggs"*) ;;
 *) fail "typing help shows '$shown'" ;;
 esac
 escape
