@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -103,9 +104,6 @@ private slots:
         QTest::newRow("hexadecimal") << QByteArray("\"0x10\"\r\n") << "0x10";
         QTest::newRow("binary bytes") << QByteArray("\"\xff\x00\x80\x01\"\r\n", 8)
                                       << QString::fromLatin1("\xff\x00\x80\x01", 4);
-        // Only the start of a huge first line is read, and written back.
-        QTest::newRow("huge first line")
-            << QByteArray(200000, '1') << QString(int(kCounterReadLimit), QLatin1Char('1'));
     }
 
     void counts()
@@ -158,6 +156,39 @@ private slots:
         QCOMPARE(countLaunch(path), QStringLiteral("1"));
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(QDir(path).isEmpty());
+    }
+
+    // Only the start of a huge first line is read, for the count; the file is
+    // not written back cut short.
+    void aFirstFieldPastTheLimitIsLeftAlone()
+    {
+        test::Fixture fixture;
+        const QString path = fixture.counterPath();
+        const QByteArray huge(200000, '1');
+        writeBytes(path, huge);
+        QCOMPARE(countLaunch(path), QString(int(kCounterReadLimit), QLatin1Char('1')));
+        QVERIFY(fileBytes(path) == huge);
+    }
+
+    // A link at the counter's path is never written through: the file it
+    // points to keeps its bytes, and the link stays a link.
+    void aLinkIsNeverWrittenThrough()
+    {
+        test::Fixture fixture;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.path() + QLatin1String("/passwd");
+        const QByteArray bytes = "root:x:0:0:root:/root:/bin/bash\n";
+        writeBytes(target, bytes);
+        const QString path = fixture.counterPath();
+        QVERIFY(QFile::link(target, path));
+
+        QCOMPARE(countLaunch(path), QStringLiteral("root:x:0:0:root:/root:/bin/bash"));
+        QCOMPARE(fileBytes(target), bytes);
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(
+            QDir(fixture.dir())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(path).fileName()});
     }
 
     void countText_data()

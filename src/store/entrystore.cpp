@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <QFile>
 #include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace morvantic {
 
@@ -33,8 +37,9 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
 
 struct EntryStore::Statements
 {
-    Statements(const QString& path, int busyTimeoutMs)
-        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)),
+    Statements(const QString& path, EntryStore* owner)
+        : db(openStore(path, OpenMode::ReadWrite, owner->m_busyTimeoutMs)),
+          waiting(waitFor(db, owner)),
           scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
           prefixRows(db, R"(SELECT rowid FROM Morvantic
                             WHERE Name COLLATE BINARY >= ?1
@@ -66,6 +71,9 @@ struct EntryStore::Statements
     {}
 
     SQLite::Database db;
+    // Installed before the statements are prepared, as preparing reads the
+    // schema and may meet a busy store already.
+    bool waiting;
     SQLite::Statement scanNames;
     SQLite::Statement prefixRows;
     SQLite::Statement prefixExists;
@@ -82,6 +90,7 @@ struct EntryStore::Statements
     SQLite::Statement append;
     SQLite::Statement update;
     SQLite::Statement remove;
+    static bool waitFor(SQLite::Database& db, EntryStore* owner);
     // Whether an index orders the names by their bytes. Without one, every
     // name query reads the whole table, and the searches read it only once.
     bool namesIndexed = true;
@@ -89,13 +98,30 @@ struct EntryStore::Statements
     bool prefixesIndexed = false;
 };
 
-EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
+bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
 {
+    sqlite3_busy_handler(db.getHandle(), &EntryStore::waitWhileBusy, owner);
+    return true;
+}
+
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
+    : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
+{
+    // The engine would open a folder or a pipe too, or hang reading one.
+    const FileIdentity before = requireRegularFile(path);
+    m_device = before.device;
+    m_inode = before.inode;
     // Identifiers are written bare in our statements: a double-quoted one that
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, busyTimeoutMs); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, this); });
+    // The file that was opened is the one found before, unless another took
+    // its place in between.
+    if (!isStillAtItsPath())
+        throw StoreError(
+            StoreError::Kind::Moved, 0,
+            QStringLiteral("The catalogue %1 was replaced while it was being opened.").arg(path));
     try {
         SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
                                               pragma_index_xinfo(l.name) AS x
@@ -118,6 +144,34 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
 }
 
 EntryStore::~EntryStore() = default;
+
+bool EntryStore::isStillAtItsPath() const
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
+}
+
+int EntryStore::waitWhileBusy(void* self, int attempt)
+{
+    auto* store = static_cast<EntryStore*>(self);
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        store->m_waitEnd = now + std::chrono::milliseconds(store->m_busyTimeoutMs);
+    Clock::time_point end = store->m_waitEnd;
+    if (store->m_deadline)
+        end = std::min(end, *store->m_deadline);
+    if (now >= end)
+        return 0;
+    // Short naps first: most holds are a single save, over in a moment.
+    static constexpr int kNapsMs[] = {1, 2, 5, 10, 15, 20, 25};
+    const auto nap = std::chrono::milliseconds(
+        kNapsMs[std::min<std::size_t>(std::size_t(attempt), std::size(kNapsMs) - 1)]);
+    std::this_thread::sleep_for(std::min<Clock::duration>(nap, end - now));
+    return 1;
+}
 
 void EntryStore::scanNames(const NameVisitor& visit) const
 {

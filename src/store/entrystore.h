@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,15 +21,24 @@ struct Entry
 
 // One shared, read-write connection to an existing store file.
 //
-// Opening never creates the file or changes its schema. Every statement is
-// reset before a call returns, so no read stays open between two events to
-// block another connection's writes. Writes run in BEGIN IMMEDIATE and wait for
-// a busy store. Failures and refusals throw StoreError.
+// Opening never creates the file or changes its schema, and opens nothing
+// but a regular file (or a link to one). Every statement is reset before a
+// call returns, so no read stays open between two events to block another
+// connection's writes. Writes run in BEGIN IMMEDIATE and wait for a busy
+// store. Failures and refusals throw StoreError.
 class EntryStore
 {
 public:
-    // Milliseconds a write waits for another connection before giving up.
+    using Clock = std::chrono::steady_clock;
+
+    // Milliseconds one wait for another connection lasts before giving up:
+    // the catalogue tool's, and the default.
     static constexpr int kBusyTimeoutMs = 5000;
+    // What the windows wait at most for a busy store, in all, per event: the
+    // main window only a blink, the editor a little longer before it says
+    // the store is busy.
+    static constexpr int kWindowWaitMs = 100;
+    static constexpr int kEditorWaitMs = 250;
 
     explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
     ~EntryStore();
@@ -36,6 +46,17 @@ public:
     EntryStore& operator=(const EntryStore&) = delete;
 
     const QString& path() const { return m_path; }
+
+    // Until it is cleared, no wait for a busy store goes past `deadline`,
+    // however many statements run before it: one event's calls share it.
+    void setDeadline(std::optional<Clock::time_point> deadline) { m_deadline = deadline; }
+
+    // Whether the store's path still names the file this connection has open.
+    // False once the file was deleted, moved away or replaced by another (a
+    // sync tool renames a new copy over it); the connection then reads and
+    // writes a file that is no longer the catalogue. A stat, cheap enough for
+    // every event.
+    bool isStillAtItsPath() const;
 
     // Every row in store order, with its name as UTF-8 bytes; `utf8` is null
     // for a row whose name holds no value.
@@ -67,8 +88,15 @@ public:
 
 private:
     struct Statements;
+    static int waitWhileBusy(void* store, int attempt);
 
     QString m_path;
+    int m_busyTimeoutMs;
+    std::optional<Clock::time_point> m_deadline;
+    Clock::time_point m_waitEnd;
+    // The file that was opened, as the file system knows it.
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
     std::unique_ptr<Statements> m_s;
 };
 

@@ -13,6 +13,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvantic {
@@ -26,6 +27,22 @@ namespace {
                           : StoreError::Kind::Other;
     throw StoreError(kind, error,
                      what + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error)));
+}
+
+bool isRegularFile(const QByteArray& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+[[noreturn]] void throwNotAFile(const QString& path)
+{
+    throw StoreError(StoreError::Kind::CannotOpen, EEXIST,
+                     QStringLiteral("Cannot create the catalogue %1: something that is not a "
+                                    "file (a folder, a pipe or a broken link) is in its place")
+                         .arg(path));
 }
 
 void syncDirectory(const QByteArray& directory)
@@ -82,8 +99,16 @@ void createStore(const QString& path)
 {
     removeAbandonedTemporaries(path);
     const QByteArray target = QFile::encodeName(path);
-    if (::access(target.constData(), F_OK) == 0)
+    // Only a regular file (or a link to one) is a store that is present.
+    // Anything else at the path counts as missing, and a store cannot be
+    // created in its place: the folder, pipe or link is left as it is.
+    if (isRegularFile(target))
         return;
+    struct stat st
+    {
+    };
+    if (::lstat(target.constData(), &st) == 0)
+        throwNotAFile(path);
 
     const QString directory = QFileInfo(path).absolutePath();
     const QByteArray directoryName = QFile::encodeName(directory);
@@ -115,8 +140,10 @@ void createStore(const QString& path)
         const int error = errno;
         const bool noHardLinks = error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
         if (error == EEXIST) {
-            // Kept as it is.
-        } else if (noHardLinks && ::access(target.constData(), F_OK) != 0) {
+            // Kept as it is, if what came meanwhile is a store at all.
+            if (!isRegularFile(target))
+                throwNotAFile(path);
+        } else if (struct stat there{}; noHardLinks && ::lstat(target.constData(), &there) != 0) {
             // File systems without hard links: rename is still atomic, it only
             // loses the guard against a store created in the last moment.
             if (::rename(temporary.path().constData(), target.constData()) != 0)
