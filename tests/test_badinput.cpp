@@ -25,11 +25,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <SQLiteCpp/Database.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace morvantic;
@@ -163,12 +165,47 @@ enum class StoreSetup {
     Directory,
     NoEntryTable,
     OtherFields,
+    OneFieldMissing,
+    NamedPipe,
     RowsWithoutValues,
+};
+
+enum class BusyCase {
+    WhileOpening,
+    WhileTyping,
+    WhileClicking,
+    ThenEmptied,
+};
+
+enum class StoreChange {
+    ReplacedBySame,
+    ReplacedByOther,
+    Deleted,
+    Directory,
+};
+
+// What stands at the launch counter's path.
+enum class CounterSetup {
+    File, // `before` is the file's bytes; null: no file
+    SparseFile,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    Directory,
+    LinkToFile,
+    DanglingLink,
+    LinkToFolder,
+    LinkToDevNull,
+    Fifo,
+    Device,
+    HardLink,
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(StoreSetup)
+Q_DECLARE_METATYPE(CounterSetup)
+Q_DECLARE_METATYPE(BusyCase)
+Q_DECLARE_METATYPE(StoreChange)
 
 class TestBadInput : public QObject
 {
@@ -209,6 +246,14 @@ private slots:
                                         << QString() << notAStore << false;
         QTest::newRow("other fields")
             << StoreSetup::OtherFields << QStringList() << false << QString() << notAStore << false;
+        // Read with the field missing, SQLite would take a quoted name of it
+        // for a string and invent the values.
+        QTest::newRow("one field missing")
+            << StoreSetup::OneFieldMissing << QStringList() << false << QString()
+            << QStringLiteral("has no field Ref") << false;
+        // Opening a named pipe would wait for a writer for ever.
+        QTest::newRow("a named pipe") << StoreSetup::NamedPipe << QStringList() << false
+                                      << QString() << QStringLiteral("a named pipe") << false;
         // The first row has no name: the list leaves it out, and the editor
         // shows it with an empty name, which the store refuses to save.
         QTest::newRow("rows without values")
@@ -279,6 +324,13 @@ private slots:
             test::sqlite3Tool(store, "CREATE TABLE Morvantic (Title TEXT, Body BLOB);"
                                      "INSERT INTO Morvantic VALUES ('alpha', 'first');");
             break;
+        case StoreSetup::OneFieldMissing:
+            test::sqlite3Tool(store, "CREATE TABLE Morvantic (Name TEXT, Description TEXT);"
+                                     "INSERT INTO Morvantic VALUES ('alpha', 'first');");
+            break;
+        case StoreSetup::NamedPipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+            break;
         case StoreSetup::RowsWithoutValues:
             f.createStore();
             test::sqlite3Tool(store, "INSERT INTO Morvantic VALUES (NULL, 'no name');"
@@ -326,6 +378,8 @@ private slots:
         if (setup == StoreSetup::Directory) {
             QVERIFY(QFileInfo(store).isDir());
             QVERIFY(QDir(store).isEmpty());
+        } else if (setup == StoreSetup::NamedPipe) {
+            QVERIFY(!QFileInfo(store).isFile() && QFileInfo::exists(store));
         } else {
             QCOMPARE(fileBytes(store), before);
         }
@@ -334,7 +388,348 @@ private slots:
         QStringList files = {"Morvantic.dat", "Morvantic.dll"};
         if (setup == StoreSetup::ReadOnlyDirectory)
             files.removeLast();
-        QCOMPARE(QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+        QCOMPARE(
+            QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
+            files);
+    }
+
+    // A store that another program holds (an import, the sqlite3 tool inside
+    // a transaction): the window answers at once all the same, and what met
+    // the busy store is done as soon as it is free, so the list fills and the
+    // pane shows what the box asks for.
+    void busyStore_data()
+    {
+        QTest::addColumn<BusyCase>("busy");
+        QTest::newRow("held while the window opens") << BusyCase::WhileOpening;
+        QTest::newRow("held while typing") << BusyCase::WhileTyping;
+        QTest::newRow("held while clicking a row") << BusyCase::WhileClicking;
+        QTest::newRow("held while typing, then the box emptied") << BusyCase::ThenEmptied;
+    }
+    void busyStore()
+    {
+        QFETCH(BusyCase, busy);
+        test::Fixture f;
+        f.createStore(kEntries);
+        QProcess lock;
+        const auto holdLock = [&] {
+            lock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            lock.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--lock"), f.storePath()});
+            QVERIFY(lock.waitForReadyRead(30000));
+            QCOMPARE(lock.readLine(), QByteArray("L\n"));
+        };
+        const auto release = [&] {
+            lock.closeWriteChannel();
+            QVERIFY(lock.waitForFinished(30000));
+        };
+        // Far below the five seconds a frozen window waited; no blink is
+        // timed here, only that nothing waits out a long timeout.
+        QElapsedTimer answered;
+        const auto quickly = [&] {
+            QVERIFY2(answered.elapsed() < 1500, qPrintable(QString::number(answered.elapsed())));
+        };
+
+        if (busy == BusyCase::WhileOpening)
+            holdLock();
+        answered.start();
+        MainWindow main(f.context());
+        quickly();
+        const QString welcome = main.pane->text();
+        if (busy == BusyCase::WhileOpening) {
+            QCOMPARE(main.names(), QStringList());
+            QTest::keyClick(main.text1, 'b');
+            QCOMPARE(main.pane->text(), welcome);
+            release();
+            QTRY_COMPARE(main.names(), QStringList({"alpha", "beta"}));
+            // The search that met the busy store shows its entry too.
+            QTRY_COMPARE(main.pane->text(), QStringLiteral("second"));
+            QCOMPARE(main.list1->currentIndex().row(), 1);
+            return;
+        }
+        QCOMPARE(main.names(), QStringList({"alpha", "beta"}));
+        holdLock();
+        answered.start();
+        if (busy == BusyCase::WhileClicking) {
+            clickRow(main.list1, 1);
+        } else {
+            QTest::keyClick(main.text1, 'b');
+            QTest::keyClick(main.text1, 'e');
+        }
+        quickly();
+        QCOMPARE(main.pane->text(), welcome);
+        if (busy == BusyCase::ThenEmptied) {
+            main.text1->clear();
+            release();
+            // Nothing is asked for any more: the pane keeps what it shows.
+            QTest::qWait(600);
+            QCOMPARE(main.pane->text(), welcome);
+            return;
+        }
+        release();
+        QTRY_COMPARE(main.pane->text(), QStringLiteral("second"));
+        QCOMPARE(main.list1->currentIndex().row(), 1);
+    }
+
+    // The store's path names another file, or none, while the windows are
+    // open (a sync tool renames a new copy over it, the user deletes it):
+    // the next event notices. The search answers from the file now there, or
+    // finds nothing; the editor says what happened and keeps the typing.
+    void storeChangesUnderTheWindows_data()
+    {
+        QTest::addColumn<StoreChange>("change");
+        QTest::addColumn<QString>("typedShows");    // the pane after typing "a"; "" the welcome
+        QTest::addColumn<QString>("problem");       // the editor's first save; "" it saves
+        QTest::addColumn<QString>("secondProblem"); // the same click once more
+        QTest::newRow("replaced by a copy") << StoreChange::ReplacedBySame << "first"
+                                            << ""
+                                            << "";
+        QTest::newRow("replaced by another catalogue")
+            << StoreChange::ReplacedByOther << "first, from elsewhere"
+            << "replaced or changed by another program"
+            << "";
+        QTest::newRow("deleted") << StoreChange::Deleted << ""
+                                 << "moved or deleted"
+                                 << "moved or deleted";
+        QTest::newRow("a directory in its place") << StoreChange::Directory << ""
+                                                  << "not a file"
+                                                  << "not a file";
+    }
+    void storeChangesUnderTheWindows()
+    {
+        QFETCH(StoreChange, change);
+        QFETCH(QString, typedShows);
+        QFETCH(QString, problem);
+        QFETCH(QString, secondProblem);
+        test::Fixture f;
+        f.createStore(kEntries);
+        const QString store = f.storePath();
+
+        MainWindow main(f.context());
+        Add_form* form = main.openEditor();
+        QVERIFY(form);
+        Editor editor(form);
+        QCOMPARE(editor.name->text(), QStringLiteral("alpha"));
+        QTest::keyClick(main.text1, 'b');
+        QCOMPARE(main.pane->text(), QStringLiteral("second"));
+        main.text1->clear();
+
+        const QString copy = f.dir() + QLatin1String("/copy.dat");
+        switch (change) {
+        case StoreChange::ReplacedBySame:
+            QVERIFY(QFile::copy(store, copy));
+            QVERIFY(::rename(QFile::encodeName(copy).constData(),
+                             QFile::encodeName(store).constData()) == 0);
+            break;
+        case StoreChange::ReplacedByOther: {
+            {
+                createStore(copy);
+                EntryStore other(copy);
+                other.append(QStringLiteral("alpha"), QStringLiteral("first, from elsewhere"));
+                other.append(QStringLiteral("gamma"), QStringLiteral("third"));
+            }
+            QVERIFY(::rename(QFile::encodeName(copy).constData(),
+                             QFile::encodeName(store).constData()) == 0);
+            break;
+        }
+        case StoreChange::Deleted:
+            QVERIFY(QFile::remove(store));
+            break;
+        case StoreChange::Directory:
+            QVERIFY(QFile::remove(store));
+            QVERIFY(QDir().mkdir(store));
+            break;
+        }
+
+        QTest::keyClick(main.text1, 'a');
+        // No match: the pane keeps what it showed.
+        QCOMPARE(main.pane->text(), typedShows.isEmpty() ? QStringLiteral("second") : typedShows);
+
+        editor.ref->setText(QStringLiteral("typed"));
+        click(editor.next);
+        QVERIFY2(problem.isEmpty() ? form->lastProblem().isEmpty()
+                                   : form->lastProblem().contains(problem),
+                 qPrintable(form->lastProblem()));
+        if (!problem.isEmpty()) {
+            QCOMPARE(editor.name->text(), QStringLiteral("alpha"));
+            QCOMPARE(editor.ref->text(), QStringLiteral("typed"));
+            click(editor.next);
+            QVERIFY2(secondProblem.isEmpty() ? form->lastProblem().isEmpty()
+                                             : form->lastProblem().contains(secondProblem),
+                     qPrintable(form->lastProblem()));
+        }
+        switch (change) {
+        case StoreChange::ReplacedBySame:
+            // The copy holds the shown entry as it was shown: saved into it.
+            QCOMPARE(f.rows().front().ref.value_or(QString()), QStringLiteral("typed"));
+            break;
+        case StoreChange::ReplacedByOther: {
+            // Its alpha is not the one shown: kept, and the typing added anew.
+            const std::vector<Entry> rows = f.rows();
+            QCOMPARE(rows.size(), std::size_t(4));
+            QCOMPARE(rows[0].ref.value_or(QString()), QStringLiteral("first, from elsewhere"));
+            QCOMPARE(rows[2].name.value_or(QString()), QStringLiteral("alpha"));
+            QCOMPARE(rows[2].ref.value_or(QString()), QStringLiteral("typed"));
+            QCOMPARE(editor.name->text(), QStringLiteral(" "));
+            break;
+        }
+        case StoreChange::Deleted:
+        case StoreChange::Directory: {
+            // Nothing was made at the path, and once a store is back the
+            // typing is saved into it, and the search finds it.
+            if (change == StoreChange::Directory) {
+                QVERIFY(QDir(store).isEmpty());
+                QVERIFY(QDir().rmdir(store));
+            } else {
+                QVERIFY(!QFileInfo::exists(store));
+            }
+            f.createStore(kEntries);
+            click(editor.next);
+            QVERIFY2(form->lastProblem().isEmpty(), qPrintable(form->lastProblem()));
+            QCOMPARE(f.rows().front().ref.value_or(QString()), QStringLiteral("typed"));
+            main.text1->clear();
+            QTest::keyClick(main.text1, 'a');
+            QCOMPARE(main.pane->text(), QStringLiteral("typed"));
+            break;
+        }
+        }
+    }
+
+    // A save on a full disk: the editor says the disk is full, the typing
+    // stays, and the stored entry is as it was. Needs a small file system of
+    // its own, which only root may mount.
+    void aFullDiskIsSaidSo()
+    {
+        test::Fixture f;
+        const QString disk = f.dir() + QLatin1String("/disk");
+        QVERIFY(QDir().mkdir(disk));
+        if (::geteuid() != 0 ||
+            QProcess::execute(QStringLiteral("mount"),
+                              {"-t", "tmpfs", "-o", "size=512k", "tmpfs", disk}) != 0)
+            QSKIP("No small file system can be mounted here");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk});
+        });
+        WindowContext context = f.context();
+        context.storePath = disk + QLatin1String("/Morvantic.dat");
+        createStore(context.storePath);
+        EntryStore(context.storePath).append(QStringLiteral("alpha"), QStringLiteral("first"));
+        {
+            // Whatever room is left, taken.
+            QFile filler(disk + QLatin1String("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+
+        MainWindow main(context);
+        Add_form* form = main.openEditor();
+        QVERIFY(form);
+        Editor editor(form);
+        const QString typed =
+            QStringLiteral("A description longer than the room left. ").repeated(2000);
+        editor.ref->setText(typed);
+        click(editor.next);
+        QVERIFY2(form->lastProblem().contains(QLatin1String("disk is full")),
+                 qPrintable(form->lastProblem()));
+        QVERIFY(editor.ref->text() == typed);
+        QFile::remove(disk + QLatin1String("/filler"));
+        QCOMPARE(EntryStore(context.storePath).entry(1)->ref.value_or(QString()),
+                 QStringLiteral("first"));
+        // With room again, the same click saves it.
+        click(editor.next);
+        QVERIFY2(form->lastProblem().isEmpty(), qPrintable(form->lastProblem()));
+        QVERIFY(EntryStore(context.storePath).entry(1)->ref.value_or(QString()) == typed);
+    }
+
+    // After the editor deletes the last entry and adds another, the engine
+    // gives the new entry the deleted one's rowid; the list, filled before,
+    // still holds the deleted name in that row. Typing the new name shows it
+    // but does not select the deleted name's row.
+    void aReusedRowidSelectsNoOtherName()
+    {
+        test::Fixture f;
+        f.createStore(kEntries);
+        MainWindow main(f.context());
+        clickRow(main.list1, 0);
+        Add_form* form = main.openEditor();
+        QVERIFY(form);
+        Editor editor(form);
+        auto* del = form->findChild<LabelButton*>(QStringLiteral("Label3"));
+        click(editor.next); // to beta
+        QCOMPARE(editor.name->text(), QStringLiteral("beta"));
+        const RowId betaRowid = f.rows()[1].rowid;
+        click(del);
+        click(editor.next); // a blank entry after alpha
+        editor.name->setText(QStringLiteral("gamma"));
+        editor.ref->setText(QStringLiteral("third"));
+        click(editor.next);
+        QVERIFY2(form->lastProblem().isEmpty(), qPrintable(form->lastProblem()));
+        QCOMPARE(f.rows()[1].rowid, betaRowid);
+
+        main.text1->setText(QStringLiteral("gamma"));
+        QCOMPARE(main.pane->text(), QStringLiteral("third"));
+        QCOMPARE(main.list1->currentIndex().row(), 0);
+        QCOMPARE(main.names(), QStringList({"alpha", "beta"}));
+    }
+
+    // Something other than a file where the store belongs: it counts as no
+    // store, none can be created in its place, and the program says so (the
+    // error's number and description) and ends without a window. What is
+    // there stays as it was.
+    void storePathIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a directory") << "dir";
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a link to a directory") << "linkdir";
+    }
+    void storePathIsNotAFile()
+    {
+        QFETCH(QString, what);
+        test::Fixture f;
+        const QString program = f.dir() + QLatin1String("/morvantic");
+        QVERIFY(QFile::copy(QStringLiteral(MORVANTIC_BINARY_DIR "/src/morvantic"), program));
+        const QString store = f.storePath();
+        const QString elsewhere = f.dir() + QLatin1String("/elsewhere");
+        if (what == QLatin1String("dir"))
+            QVERIFY(QDir().mkdir(store));
+        else if (what == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(store).constData(), 0644) == 0);
+        else if (what == QLatin1String("dangling"))
+            QVERIFY(QFile::link(elsewhere, store));
+        else
+            QVERIFY(QDir().mkdir(elsewhere) && QFile::link(elsewhere, store));
+        struct stat before = {};
+        QVERIFY(::lstat(QFile::encodeName(store).constData(), &before) == 0);
+
+        const auto error = ensureStore(store);
+        QVERIFY(error);
+        QVERIFY(error->code() != 0);
+        QVERIFY2(error->description().contains(QLatin1String("not a file")),
+                 qPrintable(error->description()));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), f.dir());
+        env.insert(QStringLiteral("windir"), f.dir());
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(process.exitCode() != 0, qPrintable(err));
+        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("Error -?\\d+: .*not a file"))),
+                 qPrintable(err));
+
+        struct stat after = {};
+        QVERIFY(::lstat(QFile::encodeName(store).constData(), &after) == 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(!QFileInfo::exists(elsewhere) || QDir(elsewhere).isEmpty());
+        // No window opened: the launch was not counted.
+        QVERIFY(!QFileInfo::exists(f.counterPath()));
     }
 
     // Names and descriptions that mean something to SQL, to patterns, to text
@@ -435,57 +830,140 @@ private slots:
     }
 
     // The launch counter file as the main window meets it when it opens: the
-    // count it shows, and what the file holds afterwards.
+    // count it shows, and what the file holds afterwards. What is not a
+    // regular file of the counter's own (a link, a pipe, a device, a folder)
+    // is never written, nor is a file whose first field runs past what is read.
     void counterFiles_data()
     {
-        QTest::addColumn<QByteArray>("before"); // null: no file; "<dir>": a directory
+        QTest::addColumn<CounterSetup>("setup");
+        QTest::addColumn<QByteArray>(
+            "before"); // the file's bytes (the link's target's); null: none
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QByteArray>("after"); // null: as before
-        QTest::addColumn<bool>("readOnly");    // run as nobody
+        QTest::addColumn<QByteArray>("after");  // null: as before
+        QTest::addColumn<bool>("unprivileged"); // run as nobody
 
-        QTest::newRow("missing") << QByteArray() << "1." << QByteArray("\"1\"\r\n") << false;
-        QTest::newRow("empty") << QByteArray("") << "1." << QByteArray("\"1\"\r\n") << false;
-        QTest::newRow("quoted") << QByteArray("\"41\"\r\n") << "42." << QByteArray("\"42\"\r\n")
-                                << false;
-        QTest::newRow("unquoted") << QByteArray("41\r\n") << "42." << QByteArray("\"42\"\r\n")
-                                  << false;
-        QTest::newRow("not a number")
-            << QByteArray("\"abc\"\r\n") << "abc." << QByteArray("\"abc\"\r\n") << false;
-        QTest::newRow("binary bytes") << QByteArray("\x01\xfe\x00\x7f\x80", 5)
-                                      << QString::fromLatin1("\x01\xfe\x00\x7f\x80.", 6)
-                                      << QByteArray("\"\x01\xfe\x00\x7f\x80\"\r\n", 9) << false;
-        QTest::newRow("100 MB first line")
-            << QByteArray(100 << 20, '7') << QString(int(kCounterReadLimit), QLatin1Char('7')) + "."
-            << '"' + QByteArray(int(kCounterReadLimit), '7') + "\"\r\n"
-            << false;
-        QTest::newRow("no line end")
-            << QByteArray("\"41\"") << "42." << QByteArray("\"42\"\r\n") << false;
-        QTest::newRow("CR alone") << QByteArray("41\r") << "42." << QByteArray("\"42\"\r\n")
-                                  << false;
-        QTest::newRow("negative") << QByteArray("\"-3\"\r\n") << "-2." << QByteArray("\"-2\"\r\n")
-                                  << false;
-        QTest::newRow("1e308") << QByteArray("\"1e308\"\r\n") << "1E+308."
-                               << QByteArray("\"1E+308\"\r\n") << false;
-        QTest::newRow("read-only") << QByteArray("\"41\"\r\n") << "42." << QByteArray() << true;
-        QTest::newRow("a directory") << QByteArray("<dir>") << "1." << QByteArray() << false;
+        const auto row = [](const char* tag, CounterSetup setup, const QByteArray& before,
+                            const QString& shown, const QByteArray& after,
+                            bool unprivileged = false) {
+            QTest::newRow(tag) << setup << before << shown << after << unprivileged;
+        };
+        using S = CounterSetup;
+        row("missing", S::File, QByteArray(), "1.", "\"1\"\r\n");
+        row("empty", S::File, "", "1.", "\"1\"\r\n");
+        row("quoted", S::File, "\"41\"\r\n", "42.", "\"42\"\r\n");
+        row("unquoted", S::File, "41\r\n", "42.", "\"42\"\r\n");
+        row("not a number", S::File, "\"abc\"\r\n", "abc.", "\"abc\"\r\n");
+        row("binary bytes", S::File, QByteArray("\x01\xfe\x00\x7f\x80", 5),
+            QString::fromLatin1("\x01\xfe\x00\x7f\x80.", 6),
+            QByteArray("\"\x01\xfe\x00\x7f\x80\"\r\n", 9));
+        // Read up to the limit for the label, and not written back cut short.
+        row("100 MB first line", S::File, QByteArray(100 << 20, '7'),
+            QString(int(kCounterReadLimit), QLatin1Char('7')) + ".", QByteArray());
+        row("1 GB of NUL bytes", S::SparseFile, QByteArray(),
+            QString(int(kCounterReadLimit), QChar(0)) + ".", QByteArray());
+        row("a first field just at the limit", S::File,
+            '"' + QByteArray(int(kCounterReadLimit) - 2, '5') + "\"\r\n",
+            QString(int(kCounterReadLimit) - 2, QLatin1Char('5')) + ".",
+            '"' + QByteArray(int(kCounterReadLimit) - 2, '5') + "\"\r\n");
+        row("no line end", S::File, "\"41\"", "42.", "\"42\"\r\n");
+        row("CR alone", S::File, "41\r", "42.", "\"42\"\r\n");
+        row("negative", S::File, "\"-3\"\r\n", "-2.", "\"-2\"\r\n");
+        row("1e308", S::File, "\"1e308\"\r\n", "1E+308.", "\"1E+308\"\r\n");
+        row("read-only", S::ReadOnlyFile, "\"41\"\r\n", "42.", QByteArray(), true);
+        // The folder refuses a replacement; the file itself is written over.
+        row("writable file in a read-only folder", S::ReadOnlyFolder, "\"41\"\r\n", "42.",
+            "\"42\"\r\n", true);
+        row("longer count in a read-only folder", S::ReadOnlyFolder, "\"99999\",junk after it\r\n",
+            "100000.", "\"100000\"\r\n", true);
+        row("a directory", S::Directory, QByteArray(), "1.", QByteArray());
+        // A link is never written through, whatever it points to; the count
+        // shows as for a file that cannot be written.
+        row("a link to a file", S::LinkToFile, "\"41\"\r\nsomeone else's second line\n", "42.",
+            QByteArray());
+        row("a link to a file, as nobody", S::LinkToFile, "\"41\"\r\n", "42.", QByteArray(), true);
+        row("a link to nothing", S::DanglingLink, QByteArray(), "1.", QByteArray());
+        row("a link to a folder", S::LinkToFolder, QByteArray(), "1.", QByteArray());
+        row("a link to /dev/null", S::LinkToDevNull, QByteArray(), "1.", QByteArray());
+        row("a pipe", S::Fifo, QByteArray(), "1.", QByteArray());
+        row("a device", S::Device, QByteArray(), "1.", QByteArray());
+        // A second name of another file: the count is written under the
+        // counter's name only, the other name keeps what it held.
+        row("a hard link to another file", S::HardLink, "\"41\"\r\n", "42.", "\"42\"\r\n");
     }
     void counterFiles()
     {
+        QFETCH(CounterSetup, setup);
         QFETCH(QByteArray, before);
         QFETCH(QString, shown);
         QFETCH(QByteArray, after);
-        QFETCH(bool, readOnly);
-        if (readOnly && rerunAsNobody())
+        QFETCH(bool, unprivileged);
+        if (unprivileged && rerunAsNobody())
             return;
         test::Fixture f;
         f.createStore(kEntries);
+        QTemporaryDir elsewhere;
         const QString counter = f.counterPath();
-        if (before == "<dir>")
+        const QByteArray counterName = QFile::encodeName(counter);
+        const QString target = elsewhere.path() + QLatin1String("/target");
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(f.dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+        });
+        QStringList files = {"Morvantic.dat", "Morvantic.dll"};
+        switch (setup) {
+        case CounterSetup::File:
+        case CounterSetup::ReadOnlyFile:
+        case CounterSetup::ReadOnlyFolder:
+            if (!before.isNull())
+                writeBytes(counter, before);
+            if (setup == CounterSetup::ReadOnlyFile)
+                QVERIFY(QFile::setPermissions(counter, QFileDevice::ReadOwner));
+            if (setup == CounterSetup::ReadOnlyFolder)
+                QVERIFY(
+                    QFile::setPermissions(f.dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            break;
+        case CounterSetup::SparseFile: {
+            QFile file(counter);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(1) << 30));
+            break;
+        }
+        case CounterSetup::Directory:
             QVERIFY(QDir().mkdir(counter));
-        else if (!before.isNull())
-            writeBytes(counter, before);
-        if (readOnly)
-            QVERIFY(QFile::setPermissions(counter, QFileDevice::ReadOwner));
+            break;
+        case CounterSetup::LinkToFile:
+            writeBytes(target, before);
+            QVERIFY(QFile::link(target, counter));
+            break;
+        case CounterSetup::DanglingLink:
+            QVERIFY(QFile::link(target, counter));
+            break;
+        case CounterSetup::LinkToFolder:
+            QVERIFY(QDir().mkdir(target));
+            QVERIFY(QFile::link(target, counter));
+            break;
+        case CounterSetup::LinkToDevNull:
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), counter));
+            break;
+        case CounterSetup::Fifo:
+            QVERIFY(::mkfifo(counterName.constData(), 0644) == 0);
+            break;
+        case CounterSetup::Device:
+            // A second node of the null device, where this system lets us make one.
+            if (::mknod(counterName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("Device nodes cannot be made here");
+            break;
+        case CounterSetup::HardLink:
+            writeBytes(target, before);
+            if (!QFile::exists(target) ||
+                ::link(QFile::encodeName(target).constData(), counterName.constData()) != 0)
+                QSKIP("No hard links across these folders");
+            break;
+        }
+        if (QTest::currentTestFailed())
+            return;
+        struct stat seen = {};
+        ::lstat(counterName.constData(), &seen);
 
         QElapsedTimer opened;
         opened.start();
@@ -494,14 +972,45 @@ private slots:
         QCOMPARE(main.label2->text(), shown);
         // The count does not keep the list from filling.
         QCOMPARE(main.names(), QStringList({"alpha", "beta"}));
-        if (before == "<dir>") {
-            QVERIFY(QFileInfo(counter).isDir());
-        } else {
+
+        struct stat now = {};
+        ::lstat(counterName.constData(), &now);
+        switch (setup) {
+        case CounterSetup::File:
+        case CounterSetup::ReadOnlyFile:
+        case CounterSetup::ReadOnlyFolder:
+        case CounterSetup::HardLink:
             QVERIFY(fileBytes(counter) == (after.isNull() ? before : after));
+            break;
+        case CounterSetup::SparseFile:
+            QCOMPARE(QFileInfo(counter).size(), qint64(1) << 30);
+            QCOMPARE(now.st_mtim.tv_sec, seen.st_mtim.tv_sec);
+            QCOMPARE(now.st_mtim.tv_nsec, seen.st_mtim.tv_nsec);
+            break;
+        default:
+            // Left exactly as it was: the same kind of thing, the same node.
+            QCOMPARE(now.st_mode, seen.st_mode);
+            QCOMPARE(now.st_ino, seen.st_ino);
+            break;
         }
+        if (setup == CounterSetup::LinkToFile || setup == CounterSetup::HardLink)
+            QVERIFY(fileBytes(target) == before);
+        if (setup == CounterSetup::DanglingLink)
+            QVERIFY(!QFileInfo::exists(target));
+        if (setup == CounterSetup::LinkToFolder)
+            QVERIFY(QDir(target).isEmpty());
         // The replaced file leaves nothing else behind.
-        QCOMPARE(QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList({"Morvantic.dat", "Morvantic.dll"}));
+        QCOMPARE(QDir(f.dir()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                         QDir::NoDotAndDotDot),
+                 files);
+        QCOMPARE(
+            QDir(elsewhere.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size(),
+            setup == CounterSetup::LinkToFile || setup == CounterSetup::HardLink ||
+                    setup == CounterSetup::LinkToFolder
+                ? 1
+                : 0);
     }
 
     // Where the counter goes without a usable windir: the window opens and

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace morvantic;
@@ -103,9 +105,6 @@ private slots:
         QTest::newRow("hexadecimal") << QByteArray("\"0x10\"\r\n") << "0x10";
         QTest::newRow("binary bytes") << QByteArray("\"\xff\x00\x80\x01\"\r\n", 8)
                                       << QString::fromLatin1("\xff\x00\x80\x01", 4);
-        // Only the start of a huge first line is read, and written back.
-        QTest::newRow("huge first line")
-            << QByteArray(200000, '1') << QString(int(kCounterReadLimit), QLatin1Char('1'));
     }
 
     void counts()
@@ -158,6 +157,72 @@ private slots:
         QCOMPARE(countLaunch(path), QStringLiteral("1"));
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(QDir(path).isEmpty());
+    }
+
+    // Only the start of a huge first line is read, for the count; the file is
+    // not written back cut short.
+    void aFirstFieldPastTheLimitIsLeftAlone()
+    {
+        test::Fixture fixture;
+        const QString path = fixture.counterPath();
+        const QByteArray huge(200000, '1');
+        writeBytes(path, huge);
+        QCOMPARE(countLaunch(path), QString(int(kCounterReadLimit), QLatin1Char('1')));
+        QVERIFY(fileBytes(path) == huge);
+    }
+
+    // A link at the counter's path is never written through: the file it
+    // points to keeps its bytes, and the link stays a link.
+    void aLinkIsNeverWrittenThrough()
+    {
+        test::Fixture fixture;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.path() + QLatin1String("/passwd");
+        const QByteArray bytes = "root:x:0:0:root:/root:/bin/bash\n";
+        writeBytes(target, bytes);
+        const QString path = fixture.counterPath();
+        QVERIFY(QFile::link(target, path));
+
+        QCOMPARE(countLaunch(path), QStringLiteral("root:x:0:0:root:/root:/bin/bash"));
+        QCOMPARE(fileBytes(target), bytes);
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(
+            QDir(fixture.dir())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(path).fileName()});
+    }
+
+    // A counter that the user may write, in a folder that lets no one but its
+    // owner replace it (a shared folder with the sticky bit, /tmp-like):
+    // written over in place. Needs root to set the scene up for nobody.
+    void aStickyFolderOfAnotherUsersFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Needs root to make a file of another user's");
+        test::Fixture fixture;
+        const QString folder = fixture.dir() + QLatin1String("/shared");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fixture.dir()).constData(), 0755) == 0);
+        const QString path = folder + QLatin1String("/Morvantic.dll");
+        writeBytes(path, "\"41\"\r\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(countLaunch(path) == QLatin1String("42") ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(fileBytes(path), QByteArray("\"42\"\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Morvantic.dll")});
     }
 
     void countText_data()

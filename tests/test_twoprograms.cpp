@@ -1,7 +1,8 @@
 // Two programs over one store: one saving in its entry editor while the other
 // searches and looks up in its main window; and a store held by another
-// program, briefly (the save waits) or for longer than a save waits (the save
-// is refused and said so, the stored entry and the typing both kept).
+// program, briefly (the save waits) or for longer than a save waits, a quarter
+// of a second (the save is refused and said so, the stored entry and the
+// typing both kept).
 //
 // The other program is this test binary started again: "--editor" saves
 // through a real entry editor, "--lock" holds the store's write lock.
@@ -160,9 +161,11 @@ private slots:
         Lines lines(editor);
         QCOMPARE(lines.next(30000).value_or("no answer"), QByteArray("R"));
 
-        // Each save that the editor reports, this program finds at once by
-        // typing its name, and by the case-blind lookup; and a window opened
-        // now lists every name saved so far, in the order saved.
+        // Each save that the editor reports, this program finds by typing its
+        // name (at once, or, where a keystroke met the store in the middle of
+        // a save, as soon as that save is done: the window does not wait it
+        // out), and by the case-blind lookup; and a window opened now lists
+        // every name saved so far, in the order saved.
         auto window = std::make_unique<Morvantic_pro>(f.context());
         window->Show();
         auto* text1 = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -181,7 +184,7 @@ private slots:
             for (const int i : {saved - 1, int(random.bounded(saved))}) {
                 text1->clear();
                 QTest::keyClicks(text1, nameOf(i));
-                QCOMPARE(pane->text(), refOf(i));
+                QTRY_COMPARE_WITH_TIMEOUT(pane->text(), refOf(i), 30000);
                 const auto rowid = lookups.firstNamedIgnoringCase(nameOf(i).toUpper());
                 QVERIFY(rowid);
                 QCOMPARE(lookups.entry(*rowid)->ref.value_or(QString()), refOf(i));
@@ -194,7 +197,7 @@ private slots:
                 pane = window->findChild<RichTextBox*>(QStringLiteral("rtftext"));
                 const auto* list = window->findChild<QListView*>(QStringLiteral("List1"));
                 const auto* model = qobject_cast<const EntryListModel*>(list->model());
-                QVERIFY(model->rowCount() >= saved);
+                QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= saved, 30000);
                 for (int i = 0; i < saved; ++i)
                     QCOMPARE(model->name(i), nameOf(i));
                 ++relaunches;
@@ -241,7 +244,7 @@ private slots:
     {
         QTest::addColumn<int>("holdMs");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("held briefly") << 1000 << true;
+        QTest::newRow("held briefly") << 100 << true;
         QTest::newRow("held past the wait") << -1 << false;
     }
     void aHeldStoreIsWaitedForOrReported()
@@ -278,7 +281,9 @@ private slots:
             QVERIFY(lock.waitForFinished(30000));
         } else {
             QVERIFY(editor.lastProblem().contains(QLatin1String("in use by another program")));
-            QVERIFY(waited >= EntryStore::kBusyTimeoutMs - 200);
+            // It waited, but no more than a moment: the window never froze.
+            QVERIFY(waited >= EntryStore::kEditorWaitMs - 50);
+            QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
             QCOMPARE(name->text(), QStringLiteral("one"));
             QCOMPARE(ref->text(), QStringLiteral("first, changed"));
             lock.closeWriteChannel();

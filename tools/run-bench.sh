@@ -121,6 +121,14 @@ if [ -x "$catalogue" ]; then
         echo "| export, $format | $(seconds "$t0" "$t1") |"
         echo "| import into a new store, $format | $(seconds "$t1" "$t2") |"
     done
+    # Reading at a terminal: every name and description, case folded.
+    t0=$(now)
+    "$catalogue" find secret level --store "$stores/entries-1000000.dat" >/dev/null 2>&1
+    t1=$(now)
+    "$catalogue" list --store "$stores/entries-1000000.dat" >/dev/null 2>&1
+    t2=$(now)
+    echo "| find, two words | $(seconds "$t0" "$t1") |"
+    echo "| list | $(seconds "$t1" "$t2") |"
     rm -rf "$scratch"
 fi
 

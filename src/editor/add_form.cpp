@@ -1,12 +1,16 @@
 #include "editor/add_form.h"
 
 #include "ui_add_form.h"
+#include "widgets/accessibility.h"
 #include "widgets/pictures.h"
 #include "widgets/windowstyle.h"
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QToolTip>
 
 namespace morvantic {
@@ -20,6 +24,15 @@ StoreError entryGone()
 {
     return {StoreError::Kind::EntryGone, 0,
             QStringLiteral("This entry is no longer in the catalogue.")};
+}
+
+StoreError shownEntryLost(const QString& path)
+{
+    return {StoreError::Kind::Moved, 0,
+            QStringLiteral("The catalogue %1 was replaced or changed by another program, and it no "
+                           "longer holds this entry as shown. Your typing is kept: Next or "
+                           "Previous adds it as a new entry, Delete discards it.")
+                .arg(path)};
 }
 
 } // namespace
@@ -65,54 +78,109 @@ void Add_form::closeEvent(QCloseEvent* event)
     // not show an entry it has no cursor on.
     m_store.reset();
     m_current.reset();
-    m_loadError.reset();
     m_loaded = false;
     m_ui->TxtName->clear();
     m_ui->RichTextBox1->setText(QString());
-    m_lastProblem.clear();
+    clearProblem();
     QWidget::closeEvent(event);
 }
 
 void Add_form::Form_Load()
 {
-    // Every step that fails is skipped; without a connection the steps after
-    // it have nothing to work on. The first click the user makes is told why.
+    // Every step that fails is skipped; without a connection or an entry the
+    // boxes stay empty, and the first click opens the store afresh.
     m_loaded = true;
     m_store.reset();
     m_current.reset();
-    m_loadError.reset();
-    const auto step = [this](auto&& action) {
-        try {
-            action();
-        } catch (const StoreError& error) {
-            m_loadError = error;
-        }
-    };
-    step([this] { m_store = std::make_unique<EntryStore>(m_context.storePath); });
-    if (!m_store)
+    m_shownName.clear();
+    m_shownRef.clear();
+    // The load runs inside the main window's event: it waits no longer.
+    m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kWindowWaitMs);
+    const auto done = qScopeGuard([this] { m_deadline.reset(); });
+    try {
+        m_store = openStore();
+        showFirstEntry();
+    } catch (const StoreError& error) {
+        m_current.reset();
+        dropFailedConnection(error);
+    }
+    if (m_store)
+        m_store->setDeadline(std::nullopt);
+}
+
+std::unique_ptr<EntryStore> Add_form::openStore() const
+{
+    return std::make_unique<EntryStore>(m_context.storePath, EntryStore::kEditorWaitMs, m_deadline);
+}
+
+void Add_form::showFirstEntry()
+{
+    m_current = m_store->first();
+    if (!m_current)
+        AddBlankEntry(); // an empty table gets its blank entry
+    ShowCurrentEntry();
+}
+
+void Add_form::reconnect()
+{
+    if (m_store && m_store->isStillAtItsPath()) {
+        m_store->setDeadline(m_deadline);
         return;
-    step([this] {
-        if (!m_store->first())
-            AddBlankEntry();
-    });
-    step([this] { m_current = m_store->first(); });
+    }
+    // The file under the connection is gone or another: the shown entry is
+    // carried over only if the file now there holds it as it was shown.
+    m_store.reset();
+    try {
+        m_store = openStore();
+    } catch (const StoreError& error) {
+        // Start-up made sure of the store, so no file there now means that
+        // it was moved or deleted since.
+        if (error.code() != ENOENT)
+            throw;
+        throw StoreError(StoreError::Kind::CannotOpen, ENOENT,
+                         QStringLiteral("The catalogue %1 was moved or deleted: there is no "
+                                        "file in its place any more.")
+                             .arg(m_context.storePath));
+    }
     if (!m_current)
         return;
-    step([this] {
-        try {
-            ShowCurrentEntry();
-        } catch (const StoreError&) {
-            m_current.reset();
-            throw;
-        }
-    });
+    const std::optional<Entry> entry = m_store->entry(*m_current);
+    if (entry && entry->name.value_or(QString()) == m_shownName &&
+        entry->ref.value_or(QString()) == m_shownRef)
+        return;
+    m_current.reset();
+    throw shownEntryLost(m_context.storePath);
+}
+
+bool Add_form::adoptBoxes()
+{
+    const QString name = m_ui->TxtName->text();
+    const QString ref = m_ui->RichTextBox1->text();
+    if (name == m_shownName && ref == m_shownRef) {
+        showFirstEntry();
+        m_ui->TxtName->setFocus();
+        return false;
+    }
+    m_current = m_store->append(name, ref);
+    m_shownName = name;
+    m_shownRef = ref;
+    return true;
+}
+
+void Add_form::dropFailedConnection(const StoreError& error)
+{
+    // A busy store and a refused field leave the connection as good as it
+    // was; anything else may have left it on a file that is gone.
+    if (error.kind() != StoreError::Kind::Busy && !error.isRefusal() &&
+        error.kind() != StoreError::Kind::EntryGone)
+        m_store.reset();
 }
 
 void Add_form::AddBlankEntry()
 {
     // The fresh connection takes the old one's place only once it is open,
     // so a failure leaves the editor with the one it had.
-    auto store = std::make_unique<EntryStore>(m_context.storePath);
+    auto store = openStore();
     m_store = std::move(store);
     m_current = m_store->append(kBlank, kBlank);
 }
@@ -141,9 +209,17 @@ void Add_form::ShowCurrentEntry()
 
 void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)
 {
-    m_lastProblem.clear();
+    clearProblem();
+    m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kEditorWaitMs);
+    const auto done = qScopeGuard([this] {
+        m_deadline.reset();
+        if (m_store)
+            m_store->setDeadline(std::nullopt);
+    });
     try {
-        requireCursor();
+        reconnect();
+        if (!m_current && !adoptBoxes())
+            return;
         SaveShownEntry();
         // Once saved, the boxes match the saved entry: a step that fails after
         // the save leaves the cursor on it, where the boxes belong.
@@ -157,6 +233,7 @@ void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)
         }
         m_ui->TxtName->setFocus();
     } catch (const StoreError& error) {
+        dropFailedConnection(error);
         report(error, clicked);
     }
 }
@@ -175,7 +252,7 @@ void Add_form::Label1_Click()
 void Add_form::Label2_Click()
 {
     if (m_ui->TxtName->text() == kBlank) {
-        m_lastProblem.clear();
+        clearProblem();
         m_ui->TxtName->setFocus();
         return;
     }
@@ -191,9 +268,21 @@ void Add_form::Label2_Click()
 
 void Add_form::Label3_Click()
 {
-    m_lastProblem.clear();
+    clearProblem();
+    m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kEditorWaitMs);
+    const auto done = qScopeGuard([this] {
+        m_deadline.reset();
+        if (m_store)
+            m_store->setDeadline(std::nullopt);
+    });
     try {
-        requireCursor();
+        reconnect();
+        if (!m_current) {
+            // Boxes that belong to no stored entry: discarded, as a deleted
+            // entry's are.
+            showFirstEntry();
+            return;
+        }
         const RowId shown = *m_current;
         // An entry that another program deleted first is as good as deleted.
         m_store->remove(shown);
@@ -206,6 +295,7 @@ void Add_form::Label3_Click()
             AddBlankEntry(); // an empty table gets its blank entry, as on a load
         ShowCurrentEntry();
     } catch (const StoreError& error) {
+        dropFailedConnection(error);
         report(error, m_ui->Label3);
     }
 }
@@ -215,14 +305,11 @@ void Add_form::Picture1_Click()
     m_context.endProgram();
 }
 
-void Add_form::requireCursor() const
+void Add_form::clearProblem()
 {
-    if (m_store && m_current)
-        return;
-    if (m_loadError)
-        throw *m_loadError;
-    throw StoreError(StoreError::Kind::CannotOpen, 0,
-                     QStringLiteral("The catalogue could not be opened."));
+    m_lastProblem.clear();
+    for (QWidget* control : findChildren<QWidget*>())
+        withdrawRefusal(control);
 }
 
 void Add_form::report(const StoreError& error, QWidget* clicked)
@@ -241,9 +328,12 @@ void Add_form::report(const StoreError& error, QWidget* clicked)
     default:
         break;
     }
+    m_lastProblem = error.description();
+    // Said by a screen reader with the box's name when the focus moves there,
+    // and at once where the focus already is.
+    announceRefusal(at, m_lastProblem);
     if (at != clicked)
         at->setFocus();
-    m_lastProblem = error.description();
     QApplication::beep();
     // A tooltip rather than a dialog: the typing stays in view and nothing
     // waits for an answer. Shown after the focus moves, which would hide it.

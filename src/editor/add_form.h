@@ -56,9 +56,22 @@ private:
     void SaveShownEntry();
     void ShowCurrentEntry();
 
-    // Throws why there is no shown entry to work on, if there is none.
-    void requireCursor() const;
+    // Opens a connection afresh when the editor has none, its last one
+    // failed, or the store's path now names another file; throws why not.
+    void reconnect();
+    // The boxes, when they belong to no stored entry (the store was replaced
+    // under them, or the load failed): typing is added as a new entry and the
+    // click goes on from it (true); untouched boxes give way to the first
+    // entry, and the click is done (false).
+    bool adoptBoxes();
+    void showFirstEntry();
+    std::unique_ptr<EntryStore> openStore() const;
+    // Drops the connection after a failure of the store itself, so that the
+    // next click opens it afresh.
+    void dropFailedConnection(const StoreError& error);
     void report(const StoreError& error, QWidget* clicked);
+    // Forgets the last refusal, also where assistive technology was told it.
+    void clearProblem();
     // Saves the shown entry, then lets `step` move the cursor, then shows the
     // entry it chose; any refusal or failure is reported at `clicked`.
     void saveThenStep(const std::function<void()>& step, QWidget* clicked);
@@ -71,8 +84,9 @@ private:
     // The shown entry as it was read, to tell whether the boxes were changed.
     QString m_shownName;
     QString m_shownRef;
-    std::optional<StoreError> m_loadError;
     QString m_lastProblem;
+    // No wait for a busy store goes past this while a click runs.
+    std::optional<EntryStore::Clock::time_point> m_deadline;
 };
 
 } // namespace morvantic

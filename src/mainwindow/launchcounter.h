@@ -10,11 +10,17 @@ namespace morvantic {
 // count text (the caller shows it followed by "."). Never fails: a file that
 // cannot be read counts as empty, one that cannot be written keeps its old
 // value, and a count that is not a number stays as it is.
+//
+// The count is written only to a regular file of that name, or where there
+// is none; a symbolic link (whatever it points to), a folder, a pipe or a
+// device at the path is left untouched, and counts as a file that cannot be
+// written. In a folder that cannot be written, a writable counter file is
+// written over in place.
 QString countLaunch(const QString& path);
 
 // How much of the counter file is read. The count sits at the very start, and
 // a stray huge file must not be read whole; a first field that runs past this
-// is cut here (and, not being a number, written back so cut).
+// is cut here for the label, and the file is then left as it is.
 inline constexpr qint64 kCounterReadLimit = 64 * 1024;
 
 // The first field of the file's bytes: leading blanks skipped; a field opened

@@ -6,37 +6,63 @@
 #include "mainwindow/launchcounter.h"
 #include "mainwindow/typedcommands.h"
 #include "snapshot/vista.h"
+#include "store/entrystore.h"
 #include "store/storeerror.h"
 #include "ui_morvantic_pro.h"
 #include "widgets/keycodes.h"
 #include "widgets/pictures.h"
 #include "widgets/windowstyle.h"
 
+#include <chrono>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace morvantic {
 
 namespace {
 
+// How often work that met a busy store is tried again, and how long each try
+// waits: short, so that typing stays smooth while another program holds the
+// store for long.
+constexpr int kRetryIntervalMs = 200;
+constexpr int kRetryWaitMs = 25;
+
+} // namespace
+
 // Runs one step on the window's store connection, opening it first when there
-// is none. A step that fails gives an empty result and drops the connection:
-// the store may be missing, locked or damaged now and fine at the next event.
-// Nothing is reported; the caller goes on with its next step.
+// is none, or when the store's path now names another file or none (a sync
+// tool renames a new copy over it; the user deletes it). A step that fails
+// gives an empty result; the connection is dropped, so that the next event
+// opens the store afresh, unless the store was only busy. No step waits for a
+// busy store for more than a blink; the caller tries again later. Nothing is
+// reported; the caller goes on with its next step.
 template <typename Step>
-auto storeStep(std::unique_ptr<EntryStore>& store, const QString& path, Step&& step)
-    -> decltype(step(*store))
+auto Morvantic_pro::storeStep(Step&& step) -> decltype(step(std::declval<EntryStore&>()))
 {
+    m_lastStepBusy = false;
+    const int waitMs = m_retrying ? kRetryWaitMs : EntryStore::kWindowWaitMs;
+    const auto deadline = EntryStore::Clock::now() + std::chrono::milliseconds(waitMs);
     try {
-        if (!store)
-            store = std::make_unique<EntryStore>(path);
-        return step(*store);
-    } catch (const StoreError&) {
-        store.reset();
+        if (m_store && !m_store->isStillAtItsPath())
+            m_store.reset();
+        if (!m_store)
+            m_store = std::make_unique<EntryStore>(m_context.storePath, EntryStore::kWindowWaitMs,
+                                                   deadline);
+        m_store->setDeadline(deadline);
+        const auto clear = qScopeGuard([this] {
+            if (m_store)
+                m_store->setDeadline(std::nullopt);
+        });
+        return step(*m_store);
+    } catch (const StoreError& error) {
+        m_lastStepBusy = error.kind() == StoreError::Kind::Busy;
+        if (!m_lastStepBusy)
+            m_store.reset();
         return {};
     }
 }
-
-} // namespace
 
 Morvantic_pro::Morvantic_pro(const WindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_ui(std::make_unique<::Ui::Morvantic_pro>())
@@ -56,6 +82,11 @@ Morvantic_pro::Morvantic_pro(const WindowContext& context, QWidget* parent)
     m_ui->Picture4->setPicture(pictures::minimiseImage());
     m_ui->Picture5->setPicture(pictures::snapshotButtonImage());
     m_ui->rtftext->setRtf(pictures::welcomeRtf());
+
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryIntervalMs);
+    connect(m_retry, &QTimer::timeout, this, &Morvantic_pro::retryBusyWork);
 
     m_entries = new EntryListModel(this);
     m_ui->List1->setModel(m_entries);
@@ -123,11 +154,44 @@ void Morvantic_pro::Form_Load()
 {
     m_ui->Label2->setText(countLaunch(m_context.counterPath) + QLatin1Char('.'));
     // Without a readable store the list stays empty, or keeps the names read
-    // before the failure; the window opens either way.
-    storeStep(m_store, m_context.storePath, [this](EntryStore& store) {
+    // before the failure; the window opens either way. A store that another
+    // program holds is read as soon as it is free.
+    storeStep([this](EntryStore& store) {
         m_entries->fill(store);
         return true;
     });
+    if (m_lastStepBusy) {
+        m_fillPending = true;
+        scheduleRetry();
+    }
+}
+
+void Morvantic_pro::scheduleRetry()
+{
+    if (!m_retry->isActive())
+        m_retry->start();
+}
+
+void Morvantic_pro::retryBusyWork()
+{
+    // The user's own events wait their blink; these tries, made while the
+    // user may be typing, hardly wait at all.
+    m_retrying = true;
+    const auto done = qScopeGuard([this] { m_retrying = false; });
+    if (m_fillPending) {
+        storeStep([this](EntryStore& store) {
+            m_entries->fill(store);
+            return true;
+        });
+        m_fillPending = m_lastStepBusy;
+    }
+    const PaneWork work = std::exchange(m_panePending, PaneWork::None);
+    if (work == PaneWork::Search && !m_ui->Text1->text().isEmpty())
+        searchAndShow(m_ui->Text1->text());
+    else if (work == PaneWork::Lookup)
+        List1_Click();
+    if (m_fillPending || m_panePending != PaneWork::None)
+        scheduleRetry();
 }
 
 void Morvantic_pro::Form_KeyPress(int charCode)
@@ -138,36 +202,49 @@ void Morvantic_pro::Form_KeyPress(int charCode)
 void Morvantic_pro::Text1_Change()
 {
     const QString text = m_ui->Text1->text();
-    const int length = int(text.size());
-
-    if (!text.isEmpty()) {
-        // The matched entry is read right after the search; one that another
-        // program deletes in between counts as no match.
-        const std::optional<Entry> match =
-            storeStep(m_store, m_context.storePath, [&](EntryStore& store) -> std::optional<Entry> {
-                const std::optional<RowId> rowid = store.firstWithPrefix(text);
-                return rowid ? store.entry(*rowid) : std::nullopt;
-            });
-        if (match) {
-            m_ui->Text1->setCursorPosition(length);
-            // By rowid, not by position: the list is not refreshed, so after
-            // the editor has deleted or added entries, positions no longer
-            // agree with the store. An entry the list does not hold leaves the
-            // selection where it is.
-            const int row = m_entries->rowOf(match->rowid);
-            if (row >= 0)
-                m_ui->List1->selectRow(row); // List1_Click runs in here
-            // After the list's own reaction, so the matched entry is what shows.
-            if (match->ref)
-                m_ui->rtftext->setText(*match->ref);
-        }
-    }
+    // An empty text runs no search; one that met a busy store before is moot.
+    if (text.isEmpty() && m_panePending == PaneWork::Search)
+        m_panePending = PaneWork::None;
+    if (!text.isEmpty())
+        searchAndShow(text);
 
     if (text == kEditorAccessString)
         showEditor();
     const bool snapshotWord = text == kSnapshotWord;
     m_ui->Picture5->setVisible(snapshotWord);
     m_ui->Label4->setVisible(!snapshotWord);
+}
+
+void Morvantic_pro::searchAndShow(const QString& text)
+{
+    // The matched entry is read right after the search; one that another
+    // program deletes in between counts as no match.
+    const std::optional<Entry> match = storeStep([&](EntryStore& store) -> std::optional<Entry> {
+        const std::optional<RowId> rowid = store.firstWithPrefix(text);
+        return rowid ? store.entry(*rowid) : std::nullopt;
+    });
+    if (m_lastStepBusy) {
+        // Searched again once the store is free, for what the box then holds.
+        m_panePending = PaneWork::Search;
+        scheduleRetry();
+        return;
+    }
+    // This search decides what the pane shows now.
+    m_panePending = PaneWork::None;
+    if (!match)
+        return;
+    m_ui->Text1->setCursorPosition(int(text.size()));
+    // The list is not refreshed, so after the editor has deleted or added
+    // entries its rows no longer agree with the store, and a new entry may
+    // even take a deleted one's rowid. A row is selected only when it holds
+    // the matched entry under that name; otherwise the selection stays.
+    const int row = m_entries->rowOf(match->rowid);
+    if (row >= 0 && match->name && m_entries->name(row) == *match->name)
+        m_ui->List1->selectRow(row); // List1_Click runs in here
+    // After the list's own reaction, so the matched entry is what shows.
+    if (match->ref)
+        m_ui->rtftext->setText(*match->ref);
+    m_panePending = PaneWork::None;
 }
 
 void Morvantic_pro::Text1_KeyPress(int charCode)
@@ -186,14 +263,20 @@ void Morvantic_pro::List1_Click()
     if (row < 0)
         return;
     const QString name = m_entries->name(row);
-    const std::optional<QString> ref =
-        storeStep(m_store, m_context.storePath, [&](EntryStore& store) -> std::optional<QString> {
-            const std::optional<RowId> rowid = store.firstNamedIgnoringCase(name);
-            if (!rowid)
-                return std::nullopt;
-            const std::optional<Entry> entry = store.entry(*rowid);
-            return entry ? entry->ref : std::nullopt;
-        });
+    const std::optional<QString> ref = storeStep([&](EntryStore& store) -> std::optional<QString> {
+        const std::optional<RowId> rowid = store.firstNamedIgnoringCase(name);
+        if (!rowid)
+            return std::nullopt;
+        const std::optional<Entry> entry = store.entry(*rowid);
+        return entry ? entry->ref : std::nullopt;
+    });
+    if (m_lastStepBusy) {
+        // Looked up again once the store is free, for the row then selected.
+        m_panePending = PaneWork::Lookup;
+        scheduleRetry();
+        return;
+    }
+    m_panePending = PaneWork::None;
     // A name that the editor has deleted or renamed since the list was filled
     // finds nothing, and the pane keeps what it shows.
     if (ref)
@@ -229,10 +312,25 @@ void Morvantic_pro::rtftext_KeyPress(int charCode)
     endProgramOnEscape(charCode);
 }
 
+// A close asked for from outside (a window manager's close button, Alt+F4, a
+// taskbar's Close) is a click on the close button: under an exit-lock word the
+// message shows and the window stays; otherwise the program ends.
+void Morvantic_pro::closeEvent(QCloseEvent* event)
+{
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Picture3_Click();
+}
+
 void Morvantic_pro::Picture1_Click()
 {
     setSearchText(QStringLiteral("about"));
-    // Written after the search, so it wins over an entry named about.
+    // Written after the search, so it wins over an entry named about, also
+    // one found later by a search that met a busy store.
+    m_panePending = PaneWork::None;
     m_ui->rtftext->setText(aboutText());
 }
 
@@ -244,6 +342,7 @@ void Morvantic_pro::Picture2_Click()
 void Morvantic_pro::Picture3_Click()
 {
     if (isExitLockWord(m_ui->Text1->text())) {
+        m_panePending = PaneWork::None;
         m_ui->rtftext->setText(exitLockMessage());
         return;
     }

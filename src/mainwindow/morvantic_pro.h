@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <QWidget>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
+class QTimer;
 namespace Ui {
 class Morvantic_pro;
 }
@@ -33,6 +35,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -62,6 +65,16 @@ private:
 
     void Label3_Click();
 
+    // Runs one step on the window's store connection (see the .cpp); an empty
+    // result when the step did not go through.
+    template <typename Step>
+    auto storeStep(Step&& step) -> decltype(step(std::declval<EntryStore&>()));
+    // The prefix search of the change behaviour, with what it shows.
+    void searchAndShow(const QString& text);
+    // Runs again what met a busy store, once it is free.
+    void retryBusyWork();
+    void scheduleRetry();
+
     void setSearchText(const QString& text);
     QString selectedName() const;
     void showEditor();
@@ -76,6 +89,16 @@ private:
     // Opened on first use and kept, since every keystroke searches; dropped
     // when a step fails, so that the next event opens the store afresh.
     std::unique_ptr<EntryStore> m_store;
+    // Whether the last store step met a store that another program held.
+    bool m_lastStepBusy = false;
+    // What met a busy store and is run again once it is free: the filling of
+    // the list, and the last search or lookup that was to show a description
+    // (one that anything else showing in the pane since makes moot).
+    enum class PaneWork { None, Search, Lookup };
+    bool m_fillPending = false;
+    PaneWork m_panePending = PaneWork::None;
+    QTimer* m_retry = nullptr;
+    bool m_retrying = false;
     std::unique_ptr<Add_form> m_editor;
     std::unique_ptr<vista> m_vista;
     bool m_loaded = false;

@@ -11,19 +11,23 @@
 
 namespace morvantic {
 
-void requireRegularFile(const QString& path)
+FileIdentity requireRegularFile(const QString& path)
 {
     struct stat status
     {
     };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         const int error = errno;
-        throw StoreError(StoreError::Kind::CannotOpen, error,
-                         QStringLiteral("The catalogue %1 cannot be opened: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        const QString why = QString::fromLocal8Bit(std::strerror(error));
+        throw StoreError(
+            StoreError::Kind::CannotOpen, error,
+            error == ENOENT || error == ENOTDIR
+                ? QStringLiteral("The catalogue %1 cannot be opened: %2 (was it moved or deleted?)")
+                      .arg(path, why)
+                : QStringLiteral("The catalogue %1 cannot be opened: %2").arg(path, why));
     }
     if (S_ISREG(status.st_mode))
-        return;
+        return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
     const QString what = S_ISDIR(status.st_mode)    ? QStringLiteral("a folder")
                          : S_ISFIFO(status.st_mode) ? QStringLiteral("a named pipe")
                          : S_ISSOCK(status.st_mode) ? QStringLiteral("a socket")
@@ -104,6 +108,10 @@ void bindText(SQLite::Statement& statement, int index, const std::optional<QStri
 
 QString textFromStore(QByteArrayView utf8)
 {
+    // QString::fromUtf8 reads alike but drops a leading byte order mark; it
+    // is the quicker one for every other text.
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                        QStringConverter::Flag::Stateless);
     return decoder.decode(utf8);

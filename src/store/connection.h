@@ -2,6 +2,7 @@
 
 #include "store/enginefailure.h"
 
+#include <cstdint>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,19 @@ namespace morvantic {
 
 enum class OpenMode { ReadOnly, ReadWrite };
 
+// Which file a path named when it was opened: another file at the same path
+// later (a copy renamed into place) has another identity.
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Throws CannotOpen unless `path` names a regular file, directly or through
 // symbolic links: opening a FIFO would wait for a writer for ever, and a
 // device or a folder is no store.
-void requireRegularFile(const QString& path);
+FileIdentity requireRegularFile(const QString& path);
 
 // Opens an existing store; never creates one. Throws StoreError.
 SQLite::Database openConnection(const QString& path, OpenMode mode, int busyTimeoutMs);

@@ -22,12 +22,29 @@ StoreError engineFailure(const SQLite::Exception& e, const QString& path)
         if (engine.contains(QLatin1String("ref_not_empty")))
             return {Kind::EmptyRef, code, QStringLiteral("A description cannot be empty.")};
     }
+    // The engine calls a file that was renamed or deleted under it read-only;
+    // that is not what the user needs to hear.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return {
+            Kind::Moved, code,
+            QStringLiteral("The catalogue %1 was moved or deleted by another program.").arg(path)};
     switch (code & 0xff) {
+    case SQLITE_FULL:
+        return {
+            Kind::DiskFull, code,
+            QStringLiteral("The disk is full: the catalogue %1 has no room to save.").arg(path)};
+    case SQLITE_IOERR:
+        if (code == SQLITE_IOERR_NOMEM)
+            break;
+        return {Kind::Other, code,
+                QStringLiteral("The catalogue %1 could not be read or written (a disk error): %2")
+                    .arg(path, engine)};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return {
-            Kind::Busy, code,
-            QStringLiteral("The catalogue %1 is in use by another program: %2").arg(path, engine)};
+        return {Kind::Busy, code,
+                QStringLiteral("The catalogue %1 is busy: it is in use by another program. Try "
+                               "again in a moment.")
+                    .arg(path)};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return {Kind::NotAStore, code,

@@ -4,17 +4,22 @@
 #include "store/connection.h"
 #include "store/enginefailure.h"
 #include "store/nametable.h"
+#include "store/schema.h"
 #include "store/searchindex.h"
 #include "store/storeerror.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <QFile>
 #include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace morvantic {
 
@@ -49,39 +54,45 @@ private:
 
 struct EntryStore::Statements
 {
-    Statements(const QString& path, int busyTimeoutMs)
-        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)),
-          scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
-          prefixRows(db, R"(SELECT rowid FROM Morvantic
-                            WHERE Name COLLATE BINARY >= ?1
-                              AND Name COLLATE BINARY < (?1 || x'ff'))"),
-          prefixExists(db, R"(SELECT 1 FROM Morvantic
-                              WHERE Name COLLATE BINARY >= ?1
-                                AND Name COLLATE BINARY < (?1 || x'ff') LIMIT 1)"),
-          prefixFirst{SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 1) = ?1)"),
-                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 2) = ?1)"),
-                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 3) = ?1)")},
-          prefixGroup(db, R"(SELECT rowid, Name FROM Morvantic
-                             WHERE substr(Name, 1, 3) = ?1 ORDER BY rowid)"),
-          nameEquals(db, R"(SELECT min(rowid) FROM Morvantic WHERE Name COLLATE BINARY = ?1)"),
-          nameRange(db, R"(SELECT rowid, Name FROM Morvantic
-                           WHERE Name COLLATE BINARY >= ?1
-                             AND Name COLLATE BINARY < (?1 || x'ff'))"),
-          entry(db, R"(SELECT Name, Ref FROM Morvantic WHERE rowid = ?1)"),
-          first(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid LIMIT 1)"),
-          last(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid DESC LIMIT 1)"),
-          next(db, R"(SELECT rowid FROM Morvantic WHERE rowid > ?1 ORDER BY rowid LIMIT 1)"),
-          previous(db,
-                   R"(SELECT rowid FROM Morvantic WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)"),
-          append(db, R"(INSERT INTO Morvantic (Name, Ref) VALUES (?1, ?2))"),
-          update(db, R"(UPDATE Morvantic SET Name = ?2, Ref = ?3 WHERE rowid = ?1)"),
-          remove(db, R"(DELETE FROM Morvantic WHERE rowid = ?1)")
+    Statements(const QString& path, int busyTimeoutMs, EntryStore* owner)
+        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)), waiting(waitFor(db, owner)),
+          scanNames(db, schemaSql(R"(SELECT rowid, {name} FROM {table} ORDER BY rowid)")),
+          prefixRows(db, schemaSql(R"(SELECT rowid FROM {table}
+                            WHERE {name} COLLATE BINARY >= ?1
+                              AND {name} COLLATE BINARY < (?1 || x'ff'))")),
+          prefixExists(db, schemaSql(R"(SELECT 1 FROM {table}
+                              WHERE {name} COLLATE BINARY >= ?1
+                                AND {name} COLLATE BINARY < (?1 || x'ff') LIMIT 1)")),
+          prefixFirst{SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 1) = ?1)")),
+                      SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 2) = ?1)")),
+                      SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 3) = ?1)"))},
+          prefixGroup(db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                             WHERE substr({name}, 1, 3) = ?1 ORDER BY rowid)")),
+          nameEquals(
+              db, schemaSql(R"(SELECT min(rowid) FROM {table} WHERE {name} COLLATE BINARY = ?1)")),
+          nameRange(db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                           WHERE {name} COLLATE BINARY >= ?1
+                             AND {name} COLLATE BINARY < (?1 || x'ff'))")),
+          entry(db, schemaSql(R"(SELECT {name}, {ref} FROM {table} WHERE rowid = ?1)")),
+          first(db, schemaSql(R"(SELECT rowid FROM {table} ORDER BY rowid LIMIT 1)")),
+          last(db, schemaSql(R"(SELECT rowid FROM {table} ORDER BY rowid DESC LIMIT 1)")),
+          next(db,
+               schemaSql(R"(SELECT rowid FROM {table} WHERE rowid > ?1 ORDER BY rowid LIMIT 1)")),
+          previous(
+              db, schemaSql(
+                      R"(SELECT rowid FROM {table} WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)")),
+          append(db, schemaSql(R"(INSERT INTO {table} ({name}, {ref}) VALUES (?1, ?2))")),
+          update(db, schemaSql(R"(UPDATE {table} SET {name} = ?2, {ref} = ?3 WHERE rowid = ?1)")),
+          remove(db, schemaSql(R"(DELETE FROM {table} WHERE rowid = ?1)"))
     {}
 
     SQLite::Database db;
+    // Installed before the statements are prepared, as preparing reads the
+    // schema and may meet a busy store already.
+    bool waiting;
     SQLite::Statement scanNames;
     SQLite::Statement prefixRows;
     SQLite::Statement prefixExists;
@@ -98,6 +109,7 @@ struct EntryStore::Statements
     SQLite::Statement append;
     SQLite::Statement update;
     SQLite::Statement remove;
+    static bool waitFor(SQLite::Database& db, EntryStore* owner);
     // Whether an index orders the names by their bytes. Without one, every
     // name query reads the whole table, and the searches read it only once.
     bool namesIndexed = true;
@@ -105,39 +117,96 @@ struct EntryStore::Statements
     bool prefixesIndexed = false;
 };
 
-EntryStore::EntryStore(const QString& path, int busyTimeoutMs) : m_path(path)
+bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
 {
+    sqlite3_busy_handler(db.getHandle(), &EntryStore::waitWhileBusy, owner);
+    return true;
+}
+
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
+                       std::optional<Clock::time_point> deadline)
+    : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
+{
+    // Opening waits no longer for a busy store, in all, than one wait, nor
+    // past the deadline.
+    const Clock::time_point now = Clock::now();
+    const int openingWaitMs =
+        deadline
+            ? int(std::clamp<std::int64_t>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count(), 0,
+                  busyTimeoutMs))
+            : busyTimeoutMs;
+    m_deadline = now + std::chrono::milliseconds(openingWaitMs);
+    // The engine would open a folder or a pipe too, or hang reading one.
+    const FileIdentity before = requireRegularFile(path);
+    m_device = before.device;
+    m_inode = before.inode;
     // Identifiers are written bare in our statements: a double-quoted one that
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, busyTimeoutMs); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, openingWaitMs, this); });
+    // The file that was opened is the one found before, unless another took
+    // its place in between.
+    if (!isStillAtItsPath())
+        throw StoreError(
+            StoreError::Kind::Moved, 0,
+            QStringLiteral("The catalogue %1 was replaced while it was being opened.").arg(path));
     m_search = std::make_unique<SearchIndex>(m_s->db.getHandle());
     try {
-        SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
+        SQLite::Statement q(m_s->db, schemaSql(R"(SELECT 1 FROM pragma_index_list('{table}') AS l,
                                               pragma_index_xinfo(l.name) AS x
-                                        WHERE x.seqno = 0 AND x.name = 'Name'
-                                          AND x.coll = 'BINARY' AND l.partial = 0)");
+                                        WHERE x.seqno = 0 AND x.name = '{name}'
+                                          AND x.coll = 'BINARY' AND l.partial = 0)"));
         m_s->namesIndexed = q.executeStep();
     } catch (const SQLite::Exception&) {
         // Both ways of searching give the same answers; this one is the
         // faster with an index, which our stores have.
     }
     try {
-        SQLite::Statement q(m_s->db, R"(SELECT count(*) FROM sqlite_schema
-                                        WHERE type = 'index' AND tbl_name = 'Morvantic'
-                                          AND name IN ('Morvantic_Prefix1', 'Morvantic_Prefix2',
-                                                       'Morvantic_Prefix3'))");
+        SQLite::Statement q(m_s->db, schemaSql(R"(SELECT count(*) FROM sqlite_schema
+                                        WHERE type = 'index' AND tbl_name = '{table}'
+                                          AND name IN ('{table}_Prefix1', '{table}_Prefix2',
+                                                       '{table}_Prefix3'))"));
         m_s->prefixesIndexed = q.executeStep() && q.getColumn(0).getInt() == 3;
     } catch (const SQLite::Exception&) {
         // As above: without them the searches are slower, not different.
     }
+    m_deadline = deadline;
 }
 
 EntryStore::~EntryStore()
 {
     // Its thread reads through the connection: it ends first.
     m_search.reset();
+}
+
+bool EntryStore::isStillAtItsPath() const
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
+}
+
+int EntryStore::waitWhileBusy(void* self, int attempt)
+{
+    auto* store = static_cast<EntryStore*>(self);
+    if (std::this_thread::get_id() != store->m_owner)
+        return 0;
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        store->m_waitEnd = now + std::chrono::milliseconds(store->m_busyTimeoutMs);
+    Clock::time_point end = store->m_waitEnd;
+    if (store->m_deadline)
+        end = std::min(end, *store->m_deadline);
+    if (now >= end)
+        return 0;
+    // Short naps first: most holds are a single save, over in a moment.
+    static constexpr int kNapsMs[] = {1, 2, 5, 10, 15, 20, 25};
+    const auto nap = std::chrono::milliseconds(
+        kNapsMs[std::min<std::size_t>(std::size_t(attempt), std::size(kNapsMs) - 1)]);
+    std::this_thread::sleep_for(std::min<Clock::duration>(nap, end - now));
+    return 1;
 }
 
 void EntryStore::scanNames(const NameVisitor& visit) const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
+#include <thread>
 
 namespace morvantic {
 
@@ -23,22 +25,46 @@ struct Entry
 
 // One shared, read-write connection to an existing store file.
 //
-// Opening never creates the file or changes its schema. Every statement is
-// reset before a call returns, so no read stays open between two events to
-// block another connection's writes. Writes run in BEGIN IMMEDIATE and wait for
-// a busy store. Failures and refusals throw StoreError.
+// Opening never creates the file or changes its schema, and opens nothing
+// but a regular file (or a link to one). Every statement is reset before a
+// call returns, so no read stays open between two events to block another
+// connection's writes. Writes run in BEGIN IMMEDIATE and wait for a busy
+// store. Failures and refusals throw StoreError.
 class EntryStore
 {
 public:
-    // Milliseconds a write waits for another connection before giving up.
-    static constexpr int kBusyTimeoutMs = 5000;
+    using Clock = std::chrono::steady_clock;
 
-    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+    // Milliseconds one wait for another connection lasts before giving up:
+    // the catalogue tool's, and the default.
+    static constexpr int kBusyTimeoutMs = 5000;
+    // What the windows wait at most for a busy store, in all, per event: the
+    // main window only a blink, the editor a little longer before it says
+    // the store is busy.
+    static constexpr int kWindowWaitMs = 100;
+    static constexpr int kEditorWaitMs = 250;
+
+    // No wait for a busy store lasts longer than `busyTimeoutMs`; with a
+    // `deadline`, none goes past it either, opening included (as after
+    // setDeadline()).
+    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs,
+                        std::optional<Clock::time_point> deadline = std::nullopt);
     ~EntryStore();
     EntryStore(const EntryStore&) = delete;
     EntryStore& operator=(const EntryStore&) = delete;
 
     const QString& path() const { return m_path; }
+
+    // Until it is cleared, no wait for a busy store goes past `deadline`,
+    // however many statements run before it: one event's calls share it.
+    void setDeadline(std::optional<Clock::time_point> deadline) { m_deadline = deadline; }
+
+    // Whether the store's path still names the file this connection has open.
+    // False once the file was deleted, moved away or replaced by another (a
+    // sync tool renames a new copy over it); the connection then reads and
+    // writes a file that is no longer the catalogue. A stat, cheap enough for
+    // every event.
+    bool isStillAtItsPath() const;
 
     // Every row in store order, with its name as UTF-8 bytes; `utf8` is null
     // for a row whose name holds no value.
@@ -84,8 +110,19 @@ public:
 
 private:
     struct Statements;
+    static int waitWhileBusy(void* store, int attempt);
 
     QString m_path;
+    int m_busyTimeoutMs;
+    std::optional<Clock::time_point> m_deadline;
+    Clock::time_point m_waitEnd;
+    // The search index's builder shares the connection, and SQLite holds the
+    // connection's mutex while a call waits: only the owner's calls wait, the
+    // builder gives up at once and tries again later.
+    std::thread::id m_owner = std::this_thread::get_id();
+    // The file that was opened, as the file system knows it.
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
     std::unique_ptr<Statements> m_s;
     std::unique_ptr<SearchIndex> m_search;
 };

@@ -13,6 +13,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvantic {
@@ -26,6 +27,33 @@ namespace {
                           : StoreError::Kind::Other;
     throw StoreError(kind, error,
                      what + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error)));
+}
+
+bool isRegularFile(const QByteArray& path)
+{
+    struct stat st = {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+[[noreturn]] void throwNotAFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    QString what = QStringLiteral("something that is not a file");
+    if (::stat(name.constData(), &st) != 0)
+        what = QStringLiteral("a link to nothing");
+    else if (S_ISDIR(st.st_mode))
+        what = QStringLiteral("a folder");
+    else if (S_ISFIFO(st.st_mode))
+        what = QStringLiteral("a named pipe");
+    else if (S_ISSOCK(st.st_mode))
+        what = QStringLiteral("a socket");
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        what = QStringLiteral("a device");
+    throw StoreError(
+        StoreError::Kind::CannotOpen, EEXIST,
+        QStringLiteral("Cannot create the catalogue %1: %2 is in its place, not a file")
+            .arg(path, what));
 }
 
 void syncDirectory(const QByteArray& directory)
@@ -82,8 +110,14 @@ void createStore(const QString& path)
 {
     removeAbandonedTemporaries(path);
     const QByteArray target = QFile::encodeName(path);
-    if (::access(target.constData(), F_OK) == 0)
+    // Only a regular file (or a link to one) is a store that is present.
+    // Anything else at the path counts as missing, and a store cannot be
+    // created in its place: the folder, pipe or link is left as it is.
+    if (isRegularFile(target))
         return;
+    struct stat st = {};
+    if (::lstat(target.constData(), &st) == 0)
+        throwNotAFile(path);
 
     const QString directory = QFileInfo(path).absolutePath();
     const QByteArray directoryName = QFile::encodeName(directory);
@@ -115,8 +149,10 @@ void createStore(const QString& path)
         const int error = errno;
         const bool noHardLinks = error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
         if (error == EEXIST) {
-            // Kept as it is.
-        } else if (noHardLinks && ::access(target.constData(), F_OK) != 0) {
+            // Kept as it is, if what came meanwhile is a store at all.
+            if (!isRegularFile(target))
+                throwNotAFile(path);
+        } else if (struct stat there{}; noHardLinks && ::lstat(target.constData(), &there) != 0) {
             // File systems without hard links: rename is still atomic, it only
             // loses the guard against a store created in the last moment.
             if (::rename(temporary.path().constData(), target.constData()) != 0)

@@ -4,8 +4,11 @@
 
 namespace morvantic {
 
-// Creates an empty store at `path`, or does nothing if a file is already there
-// (beyond clearing away what earlier creations left when they were killed).
+// Creates an empty store at `path`, or does nothing if a regular file (or a
+// link to one) is already there, beyond clearing away what earlier creations
+// left when they were killed. Anything else there (a folder, a pipe, a broken
+// link) counts as no store, and one cannot be created in its place: that
+// throws, and what is there is left as it is.
 //
 // The store is built under a temporary name in the same directory and linked
 // into place only when complete, so a creation that is killed or runs out of

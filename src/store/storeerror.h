@@ -16,8 +16,10 @@ public:
         EmptyRef,    // zero-length text as the description
         EntryGone,   // the entry was deleted meanwhile, by another window or program
         Busy,        // another connection held the store for longer than we wait
+        Moved,       // the open file is no longer the one at the store's path
+        DiskFull,    // the disk (or the user's quota) has no room for a save
         NotAStore,   // the file is not a database, or lacks the entry table
-        CannotOpen,  // missing, unreadable, or a directory
+        CannotOpen,  // missing (moved or deleted), unreadable, or not a file
         ReadOnly,    // the file or its directory cannot be written
         Other,
     };

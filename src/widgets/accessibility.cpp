@@ -6,10 +6,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QVariant>
+#include <QWidget>
 
 namespace morvantic {
 
 namespace {
+
+// Marks a window that is exposed as a frame.
+const char kFrameProperty[] = "morvantic_accessibleFrame";
+// The control's own description while a refusal reason stands in its place.
+const char kOwnDescriptionProperty[] = "morvantic_ownDescription";
 
 template <typename Control> class ClickableAccessible : public QAccessibleWidget
 {
@@ -63,8 +70,22 @@ QAccessibleInterface* clickableFor(const QString& className, QObject* object)
     return control ? new ClickableAccessible<Control>(control) : nullptr;
 }
 
-QAccessibleInterface* buttonFactory(const QString& className, QObject* object)
+// Qt exposes a plain widget window as a client area, which screen readers
+// present as a filler with nothing to say about the window itself.
+QAccessibleInterface* frameFor(QObject* object)
 {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* window = static_cast<QWidget*>(object);
+    if (!window->isWindow() || !window->property(kFrameProperty).toBool())
+        return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Window);
+}
+
+QAccessibleInterface* controlFactory(const QString& className, QObject* object)
+{
+    if (QAccessibleInterface* found = frameFor(object))
+        return found;
     if (QAccessibleInterface* found = clickableFor<PictureButton>(className, object))
         return found;
     if (QAccessibleInterface* found = clickableFor<PictureBox>(className, object))
@@ -77,10 +98,51 @@ QAccessibleInterface* buttonFactory(const QString& className, QObject* object)
 void installButtonAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(buttonFactory);
+        QAccessible::installFactory(controlFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void exposeAsFrame(QWidget* window)
+{
+    installButtonAccessibility();
+    window->setProperty(kFrameProperty, true);
+    // With a screen reader listening, building the form (a name set on the
+    // window) may already have made the window's interface, without the mark:
+    // it is dropped, and the next request makes the frame.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window);
+        if (made && made->role() != QAccessible::Window)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
+void announceRefusal(QWidget* control, const QString& reason)
+{
+    if (!control->property(kOwnDescriptionProperty).isValid())
+        control->setProperty(kOwnDescriptionProperty, control->accessibleDescription());
+    // The widget announces a change of its description itself; the same
+    // reason given again is announced here, or a second refusal would pass in
+    // silence.
+    if (control->accessibleDescription() == reason) {
+        QAccessibleEvent repeated(control, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&repeated);
+    } else {
+        control->setAccessibleDescription(reason);
+    }
+    // Where the platform has alerts, the refusal is one.
+    QAccessibleEvent alert(control, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void withdrawRefusal(QWidget* control)
+{
+    const QVariant own = control->property(kOwnDescriptionProperty);
+    if (!own.isValid())
+        return;
+    control->setProperty(kOwnDescriptionProperty, QVariant());
+    control->setAccessibleDescription(own.toString());
 }
 
 } // namespace morvantic

@@ -1,5 +1,6 @@
 #include "widgets/windowstyle.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/pictures.h"
 
 #include <QEvent>
@@ -8,6 +9,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+
+#ifdef MORVANTIC_X11_HINTS
+#include <cstdint>
+#include <cstdlib>
+#include <QGuiApplication>
+#include <QWindow>
+#include <xcb/xcb.h>
+#endif
 
 namespace morvantic {
 
@@ -41,6 +50,60 @@ private:
     QPixmap m_picture;
 };
 
+#ifdef MORVANTIC_X11_HINTS
+
+// Motif window-manager hints: which functions the window manager offers for a
+// window, and which decorations it draws.
+constexpr std::uint32_t kMwmHintsFunctions = 1u << 0;
+constexpr std::uint32_t kMwmHintsDecorations = 1u << 1;
+constexpr std::uint32_t kMwmFunctionMove = 1u << 2;
+constexpr std::uint32_t kMwmDecorationBorder = 1u << 1;
+constexpr std::uint32_t kMwmDecorationTitle = 1u << 3;
+
+// Qt asks for a title bar without buttons by leaving out the close, minimise
+// and maximise functions only; the decorations it leaves to the window manager,
+// and those that read them draw the window menu button, which opens a menu
+// offering what the window has no buttons for. Naming the decorations (a
+// frame and a title, nothing else) takes that away too. Written each time Qt
+// creates the native window, after Qt has written its own hints.
+class TitleOnlyHints : public QObject
+{
+public:
+    explicit TitleOnlyHints(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WinIdChange && watched == parent())
+            write(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void write(QWidget* window)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        // The offscreen platform answers for X11 too, with no connection.
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 ||
+            !x11->connection() || !window->windowHandle() || !window->internalWinId())
+            return; // not on X11: the hints mean nothing there
+        xcb_connection_t* connection = x11->connection();
+        static const char kName[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        if (!atom)
+            return;
+        const std::uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFunctionMove,
+                                        kMwmDecorationBorder | kMwmDecorationTitle, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                            static_cast<xcb_window_t>(window->internalWinId()), atom->atom,
+                            atom->atom, 32, 5, hints);
+        xcb_flush(connection);
+        std::free(atom);
+    }
+};
+
+#endif
+
 } // namespace
 
 QFont fontOrClosestSansSerif(const QString& family, qreal pointSize, bool bold)
@@ -64,8 +127,15 @@ QFont windowFont(bool bold)
 
 void makeFixedToolWindow(QWidget* window, QSize clientSize)
 {
+    // A normal window, so that it keeps its taskbar entry and can be minimised
+    // and restored: the window types that take buttons away from some window
+    // managers (toolbar, menu) also take it off the taskbar.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setFixedSize(clientSize);
+#ifdef MORVANTIC_X11_HINTS
+    new TitleOnlyHints(window);
+#endif
+    exposeAsFrame(window);
 }
 
 void makeBorderlessWindow(QWidget* window, QSize size)
@@ -74,6 +144,7 @@ void makeBorderlessWindow(QWidget* window, QSize size)
     // running on its own.
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     window->setFixedSize(size);
+    exposeAsFrame(window);
 }
 
 void applySharedPictures(QWidget* window)

@@ -20,10 +20,13 @@ QFont windowFont(bool bold = false);
 QFont fontOrClosestSansSerif(const QString& family, qreal pointSize, bool bold = false);
 
 // A fixed tool window of the given client size: thin frame, small title bar,
-// no title-bar buttons, a taskbar entry, not resizable.
+// a taskbar entry, not resizable, and as few title-bar buttons as the window
+// manager allows (none where it honours the window's hints). Assistive
+// technology sees it as a frame.
 void makeFixedToolWindow(QWidget* window, QSize clientSize);
 
-// A borderless window without a taskbar entry, of the given size.
+// A borderless window without a taskbar entry, of the given size; assistive
+// technology sees it as a frame.
 void makeBorderlessWindow(QWidget* window, QSize size);
 
 // The background picture drawn unscaled from the top-left corner and clipped,

@@ -78,9 +78,16 @@ int main(int argc, char* argv[])
                    "bmp") &&
         writeImage(dir, QStringLiteral("snapshot.jpg"), snapshotImage(), "jpg") &&
         writeBytes(dir, QStringLiteral("welcome.rtf"), welcomeText()) &&
-        // The installed desktop entry's icon, in the sizes of the window icon.
-        dir.mkpath(QStringLiteral("desktop")) &&
-        writeImage(dir, QStringLiteral("desktop/morvantic-32.png"), marble32, "png") &&
-        writeImage(dir, QStringLiteral("desktop/morvantic-16.png"), marble16, "png");
-    return written ? 0 : 1;
+        dir.mkpath(QStringLiteral("desktop"));
+    if (!written)
+        return 1;
+
+    // The desktop entry's icon, in every size a desktop's icon theme asks for;
+    // each is drawn at its own size, so the small ones stay sharp.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage image = size == 16 ? marble16 : size == 32 ? marble32 : marble(size);
+        if (!writeImage(dir, QStringLiteral("desktop/morvantic-%1.png").arg(size), image, "png"))
+            return 1;
+    }
+    return 0;
 }
