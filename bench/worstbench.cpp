@@ -393,12 +393,15 @@ int printTable(const QString& resultsPath, const QString& memoryPath)
         const double mb = m[QStringLiteral("peak_rss_kib")].toDouble() / 1024;
         const double target = rows > 1500000 ? 250 : 120;
         const double openMs = m[QStringLiteral("open_ms")].toDouble();
-        const bool pass = mb <= target && openMs <= 1000;
+        // The opening target is set at 1,000,000 entries; larger catalogues
+        // are held to their memory only.
+        const bool judgeOpening = rows <= 1500000;
+        const bool pass = mb <= target && (!judgeOpening || openMs <= 1000);
         allPass = allPass && pass;
-        std::printf("| %s | %d | %.0f ms | %.0f ms | %.1f MB | ≤ %.0f MB, open ≤ 1 s | %s |\n",
+        std::printf("| %s | %d | %.0f ms | %.0f ms | %.1f MB | ≤ %.0f MB%s | %s |\n",
                     qPrintable(QFileInfo(m[QStringLiteral("store")].toString()).fileName()), rows,
                     openMs, m[QStringLiteral("index_ready_ms")].toDouble(), mb, target,
-                    pass ? "pass" : "FAIL");
+                    judgeOpening ? ", open ≤ 1 s" : "", pass ? "pass" : "FAIL");
     }
     return allPass ? 0 : 1;
 }

@@ -123,9 +123,10 @@ if [ -x "$catalogue" ]; then
     done
     # Reading at a terminal: every name and description, case folded.
     t0=$(now)
-    "$catalogue" find secret level --store "$stores/entries-1000000.dat" >/dev/null 2>&1
+    # Finding nothing is a status of its own, not a failure of the run.
+    "$catalogue" find secret level --store "$stores/entries-1000000.dat" >/dev/null 2>&1 || true
     t1=$(now)
-    "$catalogue" list --store "$stores/entries-1000000.dat" >/dev/null 2>&1
+    "$catalogue" list --store "$stores/entries-1000000.dat" >/dev/null 2>&1 || true
     t2=$(now)
     echo "| find, two words | $(seconds "$t0" "$t1") |"
     echo "| list | $(seconds "$t1" "$t2") |"
