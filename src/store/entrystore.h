@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <thread>
 
 namespace morvantic {
 
@@ -107,8 +108,10 @@ private:
 
     QString m_path;
     int m_busyTimeoutMs;
+    // Touched by the busy wait on the thread that opened the store only.
     std::optional<Clock::time_point> m_deadline;
     Clock::time_point m_waitEnd;
+    std::thread::id m_owner = std::this_thread::get_id();
     // The file that was opened, as the file system knows it.
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
