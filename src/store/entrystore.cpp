@@ -190,9 +190,6 @@ bool EntryStore::isStillAtItsPath() const
 int EntryStore::waitWhileBusy(void* self, int attempt)
 {
     auto* store = static_cast<EntryStore*>(self);
-    // The search index's own thread reads through this connection too. It
-    // never waits: it would hold the connection, and so the window, while it
-    // slept; its build fails and is tried again later instead.
     if (std::this_thread::get_id() != store->m_owner)
         return 0;
     const Clock::time_point now = Clock::now();

@@ -108,9 +108,11 @@ private:
 
     QString m_path;
     int m_busyTimeoutMs;
-    // Touched by the busy wait on the thread that opened the store only.
     std::optional<Clock::time_point> m_deadline;
     Clock::time_point m_waitEnd;
+    // The search index's builder shares the connection, and SQLite holds the
+    // connection's mutex while a call waits: only the owner's calls wait, the
+    // builder gives up at once and tries again later.
     std::thread::id m_owner = std::this_thread::get_id();
     // The file that was opened, as the file system knows it.
     std::uint64_t m_device = 0;
