@@ -701,9 +701,7 @@ private slots:
             QVERIFY(QFile::link(elsewhere, store));
         else
             QVERIFY(QDir().mkdir(elsewhere) && QFile::link(elsewhere, store));
-        struct stat before
-        {
-        };
+        struct stat before = {};
         QVERIFY(::lstat(QFile::encodeName(store).constData(), &before) == 0);
 
         const auto error = ensureStore(store);
@@ -725,9 +723,7 @@ private slots:
         QVERIFY2(err.contains(QRegularExpression(QStringLiteral("Error -?\\d+: .*not a file"))),
                  qPrintable(err));
 
-        struct stat after
-        {
-        };
+        struct stat after = {};
         QVERIFY(::lstat(QFile::encodeName(store).constData(), &after) == 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
@@ -966,9 +962,7 @@ private slots:
         }
         if (QTest::currentTestFailed())
             return;
-        struct stat seen
-        {
-        };
+        struct stat seen = {};
         ::lstat(counterName.constData(), &seen);
 
         QElapsedTimer opened;
@@ -979,9 +973,7 @@ private slots:
         // The count does not keep the list from filling.
         QCOMPARE(main.names(), QStringList({"alpha", "beta"}));
 
-        struct stat now
-        {
-        };
+        struct stat now = {};
         ::lstat(counterName.constData(), &now);
         switch (setup) {
         case CounterSetup::File:

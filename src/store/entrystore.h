@@ -9,6 +9,8 @@
 
 namespace morvantic {
 
+class SearchIndex;
+
 // Store order is rowid order: a new row gets a rowid above every other.
 using RowId = std::int64_t;
 
@@ -40,7 +42,11 @@ public:
     static constexpr int kWindowWaitMs = 100;
     static constexpr int kEditorWaitMs = 250;
 
-    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+    // No wait for a busy store lasts longer than `busyTimeoutMs`; with a
+    // `deadline`, none goes past it either, opening included (as after
+    // setDeadline()).
+    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs,
+                        std::optional<Clock::time_point> deadline = std::nullopt);
     ~EntryStore();
     EntryStore(const EntryStore&) = delete;
     EntryStore& operator=(const EntryStore&) = delete;
@@ -71,6 +77,15 @@ public:
     // case is ignored, in every alphabet.
     std::optional<RowId> firstNamedIgnoringCase(const QString& name) const;
 
+    // The two searches above answer from an index of the names in memory once
+    // it is built (on a thread of its own, after scanNames or the first
+    // search) and for as long as the store is known not to have changed
+    // since; until then, and after any change, from the store itself. This
+    // waits for it; true when it is ready.
+    bool waitForSearchIndex(int timeoutMs) const;
+    // Searches from the store itself only (false), or as above (true).
+    void setSearchIndexEnabled(bool enabled);
+
     std::optional<Entry> entry(RowId rowid) const;
 
     // Stepping through store order.
@@ -98,6 +113,7 @@ private:
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     std::unique_ptr<Statements> m_s;
+    std::unique_ptr<SearchIndex> m_search;
 };
 
 } // namespace morvantic

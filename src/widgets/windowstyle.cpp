@@ -82,8 +82,9 @@ private:
     static void write(QWidget* window)
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb") ||
-            !window->windowHandle() || !window->internalWinId())
+        // The offscreen platform answers for X11 too, with no connection.
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 ||
+            !x11->connection() || !window->windowHandle() || !window->internalWinId())
             return; // not on X11: the hints mean nothing there
         xcb_connection_t* connection = x11->connection();
         static const char kName[] = "_MOTIF_WM_HINTS";
