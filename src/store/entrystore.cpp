@@ -190,6 +190,8 @@ bool EntryStore::isStillAtItsPath() const
 int EntryStore::waitWhileBusy(void* self, int attempt)
 {
     auto* store = static_cast<EntryStore*>(self);
+    if (std::this_thread::get_id() != store->m_owner)
+        return 0;
     const Clock::time_point now = Clock::now();
     if (attempt == 0)
         store->m_waitEnd = now + std::chrono::milliseconds(store->m_busyTimeoutMs);

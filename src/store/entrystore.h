@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <thread>
 
 namespace morvantic {
 
@@ -109,6 +110,10 @@ private:
     int m_busyTimeoutMs;
     std::optional<Clock::time_point> m_deadline;
     Clock::time_point m_waitEnd;
+    // The search index's builder shares the connection, and SQLite holds the
+    // connection's mutex while a call waits: only the owner's calls wait, the
+    // builder gives up at once and tries again later.
+    std::thread::id m_owner = std::this_thread::get_id();
     // The file that was opened, as the file system knows it.
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
