@@ -1,5 +1,7 @@
 #include "store/searchindex.h"
 
+#include "store/schema.h"
+
 #include <chrono>
 #include <limits>
 #include <sqlite3.h>
@@ -160,11 +162,12 @@ void SearchIndex::build()
     bool failed = false;
     try {
         const Statement version(m_db, "PRAGMA data_version");
-        const Statement count(m_db, "SELECT count(*) FROM Morvantic");
+        const Statement count(m_db, schemaSql("SELECT count(*) FROM {table}").c_str());
         const Statement pageCount(m_db, "PRAGMA page_count");
         const Statement pageSize(m_db, "PRAGMA page_size");
-        const Statement rows(m_db, R"(SELECT rowid, Name FROM Morvantic WHERE rowid > ?1
-                                      ORDER BY rowid LIMIT ?2)");
+        const Statement rows(m_db, schemaSql(R"(SELECT rowid, {name} FROM {table} WHERE rowid > ?1
+                                                ORDER BY rowid LIMIT ?2)")
+                                       .c_str());
         if (!version || !count || !rows)
             throw BuildFailed{};
 
