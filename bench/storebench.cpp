@@ -148,7 +148,14 @@ int main(int argc, char* argv[])
         size->files = files;
         size->store = std::make_unique<EntryStore>(files.path);
         size->withoutIndex = std::make_unique<EntryStore>(files.withoutIndexPath);
+        // The copy without the SQL indexes is searched by the store alone, as
+        // a store is until the index in memory is ready.
+        size->withoutIndex->setSearchIndexEnabled(false);
         size->queries = pickQueries(NameList(*size->store));
+        if (!size->store->waitForSearchIndex(120000)) {
+            std::fprintf(stderr, "No search index for %s\n", qPrintable(files.path));
+            return 1;
+        }
         registerSize(*size);
         sizes.push_back(std::move(size));
     }

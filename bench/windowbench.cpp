@@ -13,6 +13,7 @@
 #include "mainwindow/morvantic_pro.h"
 #include "namelist.h"
 #include "store/entrystore.h"
+#include "store/searchindex.h"
 #include "widgets/richtextbox.h"
 #include "windowdriver.h"
 
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <string>
 #include <unistd.h>
 
@@ -48,6 +50,22 @@ template <typename T> T* child(QWidget* window, const char* name)
 WindowContext contextFor(const QString& storePath, const QTemporaryDir& scratch)
 {
     return {storePath, scratch.filePath(QStringLiteral("Morvantic.dll")), [] {}};
+}
+
+// Lets events run until the process has built one more search index than
+// `before`: the window builds its own after the list is filled.
+void waitForIndex(std::uint64_t before)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (SearchIndex::builtCount() == before) {
+        if (clock.elapsed() > 120000) {
+            std::fprintf(stderr, "The window's search index was not ready in two minutes\n");
+            std::exit(1);
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
 }
 
 // Load, list fill and first paint of the list.
@@ -85,6 +103,7 @@ struct Keystrokes
 Keystrokes keystrokesFor(const QString& storePath, std::size_t count)
 {
     EntryStore store(storePath);
+    store.setSearchIndexEnabled(false);
     const NameList names(store);
     Keystrokes k;
     const std::size_t step = std::max<std::size_t>(1, names.size() / count);
@@ -106,7 +125,9 @@ void benchKeystroke(benchmark::State& state, QString storePath)
 {
     QTemporaryDir scratch;
     const Keystrokes keys = keystrokesFor(storePath, 16);
+    const std::uint64_t built = SearchIndex::builtCount();
     auto window = openMainWindow(contextFor(storePath, scratch));
+    waitForIndex(built);
     auto* box = child<QLineEdit>(window.get(), "Text1");
     auto* pane = child<RichTextBox>(window.get(), "rtftext");
     PaintWatch boxPainted(box);
@@ -196,8 +217,11 @@ int openOnce(const QString& storePath)
     const long before = peakResidentKiB();
     QElapsedTimer clock;
     clock.start();
+    const std::uint64_t built = SearchIndex::builtCount();
     auto window = openMainWindow(contextFor(storePath, scratch));
     const double ms = double(clock.nsecsElapsed()) / 1e6;
+    // The peak includes the search index, which is built after the window opens.
+    waitForIndex(built);
     const long peak = peakResidentKiB();
     const auto rows = child<QListView>(window.get(), "List1")->model()->rowCount();
     std::printf("{\"store\": \"%s\", \"rows\": %d, \"open_ms\": %.1f, "

@@ -165,6 +165,8 @@ enum class StoreSetup {
     Directory,
     NoEntryTable,
     OtherFields,
+    OneFieldMissing,
+    NamedPipe,
     RowsWithoutValues,
 };
 
@@ -244,6 +246,14 @@ private slots:
                                         << QString() << notAStore << false;
         QTest::newRow("other fields")
             << StoreSetup::OtherFields << QStringList() << false << QString() << notAStore << false;
+        // Read with the field missing, SQLite would take a quoted name of it
+        // for a string and invent the values.
+        QTest::newRow("one field missing")
+            << StoreSetup::OneFieldMissing << QStringList() << false << QString()
+            << QStringLiteral("has no field Ref") << false;
+        // Opening a named pipe would wait for a writer for ever.
+        QTest::newRow("a named pipe") << StoreSetup::NamedPipe << QStringList() << false
+                                      << QString() << QStringLiteral("a named pipe") << false;
         // The first row has no name: the list leaves it out, and the editor
         // shows it with an empty name, which the store refuses to save.
         QTest::newRow("rows without values")
@@ -314,6 +324,13 @@ private slots:
             test::sqlite3Tool(store, "CREATE TABLE Morvantic (Title TEXT, Body BLOB);"
                                      "INSERT INTO Morvantic VALUES ('alpha', 'first');");
             break;
+        case StoreSetup::OneFieldMissing:
+            test::sqlite3Tool(store, "CREATE TABLE Morvantic (Name TEXT, Description TEXT);"
+                                     "INSERT INTO Morvantic VALUES ('alpha', 'first');");
+            break;
+        case StoreSetup::NamedPipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+            break;
         case StoreSetup::RowsWithoutValues:
             f.createStore();
             test::sqlite3Tool(store, "INSERT INTO Morvantic VALUES (NULL, 'no name');"
@@ -361,6 +378,8 @@ private slots:
         if (setup == StoreSetup::Directory) {
             QVERIFY(QFileInfo(store).isDir());
             QVERIFY(QDir(store).isEmpty());
+        } else if (setup == StoreSetup::NamedPipe) {
+            QVERIFY(!QFileInfo(store).isFile() && QFileInfo::exists(store));
         } else {
             QCOMPARE(fileBytes(store), before);
         }
@@ -369,7 +388,9 @@ private slots:
         QStringList files = {"Morvantic.dat", "Morvantic.dll"};
         if (setup == StoreSetup::ReadOnlyDirectory)
             files.removeLast();
-        QCOMPARE(QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), files);
+        QCOMPARE(
+            QDir(f.dir()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
+            files);
     }
 
     // A store that another program holds (an import, the sqlite3 tool inside
@@ -680,9 +701,7 @@ private slots:
             QVERIFY(QFile::link(elsewhere, store));
         else
             QVERIFY(QDir().mkdir(elsewhere) && QFile::link(elsewhere, store));
-        struct stat before
-        {
-        };
+        struct stat before = {};
         QVERIFY(::lstat(QFile::encodeName(store).constData(), &before) == 0);
 
         const auto error = ensureStore(store);
@@ -704,9 +723,7 @@ private slots:
         QVERIFY2(err.contains(QRegularExpression(QStringLiteral("Error -?\\d+: .*not a file"))),
                  qPrintable(err));
 
-        struct stat after
-        {
-        };
+        struct stat after = {};
         QVERIFY(::lstat(QFile::encodeName(store).constData(), &after) == 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
@@ -945,9 +962,7 @@ private slots:
         }
         if (QTest::currentTestFailed())
             return;
-        struct stat seen
-        {
-        };
+        struct stat seen = {};
         ::lstat(counterName.constData(), &seen);
 
         QElapsedTimer opened;
@@ -958,9 +973,7 @@ private slots:
         // The count does not keep the list from filling.
         QCOMPARE(main.names(), QStringList({"alpha", "beta"}));
 
-        struct stat now
-        {
-        };
+        struct stat now = {};
         ::lstat(counterName.constData(), &now);
         switch (setup) {
         case CounterSetup::File:

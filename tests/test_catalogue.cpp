@@ -479,6 +479,23 @@ private slots:
         QCOMPARE(fileBytes(own.storePath()), before);
     }
 
+    // A table whose column turns text that looks like a number into one would
+    // not give the text back: that row is refused, the others are not.
+    void textKeptAsText()
+    {
+        test::Fixture fixture;
+        test::sqlite3Tool(fixture.storePath(), "CREATE TABLE Morvantic (Name TEXT, Ref INTEGER);");
+        const Run run = runTool({"import", "-", "-s", fixture.storePath()},
+                                "{\"Name\":\"x\",\"Ref\":\"seven\"}\n"
+                                "{\"Name\":\"y\",\"Ref\":\"7\"}\n");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("morvantic-catalogue: standard input:2: The catalogue would "
+                                    "change it: the description (text) would be stored as "
+                                    "integer."),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.count("standard input:"), 1);
+    }
+
     // export -o writes the whole file or nothing, and never through a link
     // or into anything but a regular file.
     void exportToAFile_data()

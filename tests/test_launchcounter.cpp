@@ -10,6 +10,7 @@
 #include <QTest>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace morvantic;
@@ -189,6 +190,39 @@ private slots:
             QDir(fixture.dir())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QFileInfo(path).fileName()});
+    }
+
+    // A counter that the user may write, in a folder that lets no one but its
+    // owner replace it (a shared folder with the sticky bit, /tmp-like):
+    // written over in place. Needs root to set the scene up for nobody.
+    void aStickyFolderOfAnotherUsersFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Needs root to make a file of another user's");
+        test::Fixture fixture;
+        const QString folder = fixture.dir() + QLatin1String("/shared");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fixture.dir()).constData(), 0755) == 0);
+        const QString path = folder + QLatin1String("/Morvantic.dll");
+        writeBytes(path, "\"41\"\r\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(countLaunch(path) == QLatin1String("42") ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(fileBytes(path), QByteArray("\"42\"\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Morvantic.dll")});
     }
 
     void countText_data()

@@ -1,9 +1,11 @@
 #include "store/bulkimport.h"
+#include "store/casefold.h"
 #include "store/entryscan.h"
 #include "store/entrystore.h"
 #include "store/storecheck.h"
 #include "store/storecreation.h"
 #include "store/storeerror.h"
+#include "store/utf8fold.h"
 #include "testsupport.h"
 
 #include <functional>
@@ -452,6 +454,34 @@ private slots:
         QCOMPARE(window, scanned);
         QCOMPARE(*window[0], QStringLiteral("\uFEFFmarked"));
         QCOMPARE(*window[2], QStringLiteral("A\uFFFDB"));
+    }
+
+    // The catalogue-wide word search folds stored bytes; it must fold exactly
+    // as the lookup's foldCase() does, in every alphabet, and leave bytes that
+    // are no UTF-8 as they are.
+    void foldingBytesFoldsAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Latin") << "Hello, WORLD 123";
+        QTest::newRow("Cyrillic") << "ЁЛКА Ёлка ёлка ПРИВЕТ";
+        QTest::newRow("Greek, final sigma") << "ΟΔΥΣΣΕΥΣ ὈΔΥΣΣΕΎΣ";
+        QTest::newRow("Kelvin sign, long s, sharp s") << "\u212A \u017F \u00DF \u1E9E";
+        QTest::newRow("two bytes folding to three") << "\u023A\u023E";
+        QTest::newRow("beyond 16 bits") << "\U00010400\U00010428 🥚";
+        QTest::newRow("byte order mark, line breaks") << "\uFEFFA\r\nB\rC\n";
+    }
+    void foldingBytesFoldsAsText()
+    {
+        QFETCH(QString, text);
+        std::string buffer;
+        const auto fold = [&](const QByteArray& bytes) {
+            const std::string_view folded = foldCaseUtf8(bytes, buffer);
+            return QByteArray(folded.data(), qsizetype(folded.size()));
+        };
+        const QByteArray expected = foldCase(text).toUtf8();
+        QCOMPARE(fold(text.toUtf8()), expected);
+        const QByteArray broken = "A\xff\xc3" + text.toUtf8() + "\xe2\x82";
+        QCOMPARE(fold(broken), "a\xff\xc3" + expected + "\xe2\x82");
     }
 
     void storeWrittenByTheSqliteTool()

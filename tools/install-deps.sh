@@ -6,6 +6,7 @@
 #   tools/install-deps.sh run    build and run the program and the catalogue tool
 #   tools/install-deps.sh test   run, plus what the tests need (make test)
 #   tools/install-deps.sh dev    test, plus fuzzing, sanitizers, benchmarks
+#   tools/install-deps.sh --list TIER   prints the tier's packages
 set -eu
 
 # Building: the compiler, CMake, Qt's and SQLiteCpp's development files.
@@ -50,33 +51,33 @@ libclang-rt-14-dev
 libbenchmark-dev
 "
 
-tier=${1:-test}
-case "$tier" in
+list=false
+if [ "${1:-}" = --list ]; then
+    # Only print the tier's packages, one a line.
+    list=true
+    shift
+fi
+case "${1:-test}" in
 run) PACKAGES=$RUN_PACKAGES ;;
 test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES" ;;
 dev) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES $DEV_PACKAGES" ;;
---list)
-    # Every package of the tier named next, one a line.
-    shift
-    case "${1:-}" in
-    run) echo $RUN_PACKAGES | tr ' ' '\n' ;;
-    test) echo $RUN_PACKAGES $TEST_PACKAGES | tr ' ' '\n' ;;
-    dev) echo $RUN_PACKAGES $TEST_PACKAGES $DEV_PACKAGES | tr ' ' '\n' ;;
-    *)
-        echo "usage: $0 --list run|test|dev" >&2
-        exit 2
-        ;;
-    esac
-    exit 0
-    ;;
 *)
-    echo "usage: $0 run|test|dev" >&2
+    echo "usage: $0 [--list] run|test|dev" >&2
     exit 2
     ;;
 esac
+if $list; then
+    for p in $PACKAGES; do
+        echo "$p"
+    done
+    exit 0
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "install-deps.sh: not a Debian system; install the equivalents of:" $PACKAGES >&2
+    echo "install-deps.sh: not a Debian system; install the equivalents of:" >&2
+    for p in $PACKAGES; do
+        echo "  $p" >&2
+    done
     exit 0
 fi
 

@@ -10,6 +10,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
+# shellcheck source=tools/user-folder.sh
 . "$here/user-folder.sh"
 
 desktop=false

@@ -1,13 +1,17 @@
 #!/bin/sh
-# Runs the benchmarks and prints their table:  sh tools/run-bench.sh BUILD_DIR
+# Runs the benchmarks and prints their tables:  sh tools/run-bench.sh BUILD_DIR [worst]
+#
+# With "worst", only the catalogues made to be hard for the searches are run.
 #
 # BUILD_DIR holds a Release build with the benchmarks (`make bench` makes it).
 # The stores of 1,000, 100,000 and 1,000,000 invented entries are generated
-# once into BUILD_DIR/bench-stores and kept: they are made again only when the
+# once into BUILD_DIR/bench-stores and kept, as are the hard catalogues of
+# 1,000,000 entries (and one of 3,000,000 for the memory): they are made again only when the
 # generator's sources change, or when the folder is removed.
 set -eu
 
 build=${1:-build-bench}
+only=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
 stores="$build/bench-stores"
 results="$build/bench-results"
@@ -15,7 +19,7 @@ sizes="1000 100000 1000000"
 seed=1
 
 for tool in tools/generate/morvantic-generate bench/morvantic-bench-store \
-    bench/morvantic-bench-windows bench/morvantic-bench-table; do
+    bench/morvantic-bench-windows bench/morvantic-bench-table bench/morvantic-bench-worst; do
     if [ ! -x "$build/$tool" ]; then
         echo "run-bench.sh: $build/$tool is missing; build with Google Benchmark" \
             "installed (libbenchmark-dev), e.g. by make bench." >&2
@@ -36,10 +40,46 @@ for n in $sizes; do
             --out "$stores/entries-$n.dat"
     fi
 done
+worst_kinds="alphabetical reverse shared outside-bmp case-spellings"
+for kind in $worst_kinds; do
+    if [ ! -f "$stores/worst-$kind-1000000.dat" ]; then
+        echo "Generating the $kind catalogue into $stores ..." >&2
+        "$build/tools/generate/morvantic-generate" --kind "$kind" --count 1000000 --seed "$seed" \
+            --out "$stores/worst-$kind-1000000.dat"
+    fi
+done
+if [ ! -f "$stores/worst-shared-3000000.dat" ]; then
+    echo "Generating 3,000,000 entries into $stores ..." >&2
+    "$build/tools/generate/morvantic-generate" --kind shared --count 3000000 --seed "$seed" \
+        --out "$stores/worst-shared-3000000.dat"
+fi
 echo "$stamp" >"$stores/stamp"
 
-export MORVANTIC_BENCH_DIR="$stores"
 export QT_QPA_PLATFORM=offscreen
+
+# The hard catalogues: each search's slowest text, and the memory of a window
+# with its index in a fresh process.
+worst() {
+    set -- "random=$stores/entries-1000000.dat"
+    for kind in $worst_kinds; do
+        set -- "$@" "$kind=$stores/worst-$kind-1000000.dat"
+    done
+    "$build/bench/morvantic-bench-worst" "$@" >"$results/worst.jsonl"
+    : >"$results/worst-memory.jsonl"
+    for store in entries-1000000 worst-reverse-1000000 worst-shared-3000000; do
+        "$build/bench/morvantic-bench-worst" --memory "$stores/$store.dat" \
+            >>"$results/worst-memory.jsonl"
+    done
+    echo
+    "$build/bench/morvantic-bench-worst" --table "$results/worst.jsonl" \
+        "$results/worst-memory.jsonl"
+}
+if [ "$only" = worst ]; then
+    worst
+    exit $?
+fi
+
+export MORVANTIC_BENCH_DIR="$stores"
 set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.2 --benchmark_out_format=json
 
@@ -81,6 +121,16 @@ if [ -x "$catalogue" ]; then
         echo "| export, $format | $(seconds "$t0" "$t1") |"
         echo "| import into a new store, $format | $(seconds "$t1" "$t2") |"
     done
+    # Reading at a terminal: every name and description, case folded.
+    t0=$(now)
+    "$catalogue" find secret level --store "$stores/entries-1000000.dat" >/dev/null 2>&1
+    t1=$(now)
+    "$catalogue" list --store "$stores/entries-1000000.dat" >/dev/null 2>&1
+    t2=$(now)
+    echo "| find, two words | $(seconds "$t0" "$t1") |"
+    echo "| list | $(seconds "$t1" "$t2") |"
     rm -rf "$scratch"
 fi
+
+worst || status=$?
 exit $status

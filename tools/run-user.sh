@@ -7,6 +7,7 @@
 #   tools/run-user.sh BUILD_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/user-folder.sh
 . "$here/user-folder.sh"
 if [ $# -ne 1 ]; then
     echo "usage: $0 BUILD_DIR" >&2

@@ -3,6 +3,7 @@
 # catalogue, and says where that is.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/user-folder.sh
 . "$here/user-folder.sh"
 
 rm -f "$USER_FOLDER/morvantic" "$USER_FOLDER/morvantic-catalogue" \

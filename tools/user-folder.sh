@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034
 # Where a user's own copy of the program lives, for the scripts that lay it
 # out, open it and remove it (sourced, not run). The program keeps its
 # catalogue beside its executable, so the catalogue lives here too, outside

@@ -5,6 +5,7 @@
 #include "widgets/pictures.h"
 #include "widgets/windowstyle.h"
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <QApplication>
@@ -109,9 +110,7 @@ void Add_form::Form_Load()
 
 std::unique_ptr<EntryStore> Add_form::openStore() const
 {
-    auto store = std::make_unique<EntryStore>(m_context.storePath, EntryStore::kEditorWaitMs);
-    store->setDeadline(m_deadline);
-    return store;
+    return std::make_unique<EntryStore>(m_context.storePath, EntryStore::kEditorWaitMs, m_deadline);
 }
 
 void Add_form::showFirstEntry()
@@ -131,7 +130,18 @@ void Add_form::reconnect()
     // The file under the connection is gone or another: the shown entry is
     // carried over only if the file now there holds it as it was shown.
     m_store.reset();
-    m_store = openStore();
+    try {
+        m_store = openStore();
+    } catch (const StoreError& error) {
+        // Start-up made sure of the store, so no file there now means that
+        // it was moved or deleted since.
+        if (error.code() != ENOENT)
+            throw;
+        throw StoreError(StoreError::Kind::CannotOpen, ENOENT,
+                         QStringLiteral("The catalogue %1 was moved or deleted: there is no "
+                                        "file in its place any more.")
+                             .arg(m_context.storePath));
+    }
     if (!m_current)
         return;
     const std::optional<Entry> entry = m_store->entry(*m_current);

@@ -59,10 +59,14 @@ bool writeAll(int fd, const QByteArray& bytes, off_t offset)
 // than blocking the start of the program or reading without end.
 QByteArray readHead(const QByteArray& path)
 {
+    // Opening a device may act on it (a tape rewinds, a modem hangs up), so
+    // only what looks like a regular file is opened, and checked again once
+    // open.
+    struct stat seen = {};
+    if (::stat(path.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
+        return {};
     const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     QByteArray bytes(qsizetype(kCounterReadLimit + 1), Qt::Uninitialized);
@@ -93,9 +97,7 @@ void writeInPlace(const QByteArray& path, const struct stat& seen, const QByteAr
         return;
     const Descriptor fd(
         ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_dev != seen.st_dev || st.st_ino != seen.st_ino || st.st_nlink != 1)
         return;
@@ -109,8 +111,9 @@ void writeInPlace(const QByteArray& path, const struct stat& seen, const QByteAr
 }
 
 // Replaces the file as a whole, so that a kill or a full disk in the middle
-// leaves the old count in place rather than an empty file. Returns false when
-// the folder does not let a replacement be made there.
+// leaves the old count in place rather than an empty file. Returns false, with
+// errno set, when the folder does not let the replacement be made or put in
+// place; true when it is done, or failed for want of room.
 bool writeByReplacing(const QByteArray& path, const struct stat* seen, const QByteArray& line)
 {
     QByteArray temporary = path + ".XXXXXX";
@@ -133,9 +136,14 @@ bool writeByReplacing(const QByteArray& path, const struct stat* seen, const QBy
     written = written && ::fsync(fd.get()) == 0;
     // rename() replaces the name itself: whatever took the file's place in
     // the meantime, a link included, is replaced, never written through.
-    if (!written || ::rename(temporary.constData(), path.constData()) != 0)
-        ::unlink(temporary.constData());
-    return true;
+    if (written && ::rename(temporary.constData(), path.constData()) == 0)
+        return true;
+    // A sticky folder refuses to replace another user's file as a read-only
+    // folder refuses the temporary one; the caller is told which by errno.
+    const int error = errno;
+    ::unlink(temporary.constData());
+    errno = written ? error : 0;
+    return !written;
 }
 
 // The count is written only to a regular file of the counter's own name, or
@@ -144,9 +152,7 @@ bool writeByReplacing(const QByteArray& path, const struct stat* seen, const QBy
 void writeCount(const QString& path, const QString& count)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (!exists && errno != ENOENT)
         return;

@@ -48,7 +48,8 @@ auto Morvantic_pro::storeStep(Step&& step) -> decltype(step(std::declval<EntrySt
         if (m_store && !m_store->isStillAtItsPath())
             m_store.reset();
         if (!m_store)
-            m_store = std::make_unique<EntryStore>(m_context.storePath, waitMs);
+            m_store = std::make_unique<EntryStore>(m_context.storePath, EntryStore::kWindowWaitMs,
+                                                   deadline);
         m_store->setDeadline(deadline);
         const auto clear = qScopeGuard([this] {
             if (m_store)
@@ -185,7 +186,7 @@ void Morvantic_pro::retryBusyWork()
         m_fillPending = m_lastStepBusy;
     }
     const PaneWork work = std::exchange(m_panePending, PaneWork::None);
-    if (work == PaneWork::Search)
+    if (work == PaneWork::Search && !m_ui->Text1->text().isEmpty())
         searchAndShow(m_ui->Text1->text());
     else if (work == PaneWork::Lookup)
         List1_Click();

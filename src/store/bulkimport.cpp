@@ -43,18 +43,51 @@ std::optional<StoreError> refusalOf(const std::optional<QString>& name,
                      ref ? StoredValue::text(*ref) : StoredValue::null());
 }
 
+namespace {
+
+// Whether a column keeps text as text: its declared type gives it the TEXT or
+// BLOB affinity, by the engine's rules. A column of another affinity turns
+// text that looks like a number into one.
+bool keepsText(QByteArray declared)
+{
+    declared = declared.toUpper();
+    if (declared.contains("INT"))
+        return false;
+    if (declared.contains("CHAR") || declared.contains("CLOB") || declared.contains("TEXT"))
+        return true;
+    return declared.isEmpty() || declared.contains("BLOB");
+}
+
+} // namespace
+
 struct BulkImport::Connection
 {
     explicit Connection(const QString& path)
         : db(openStore(path, OpenMode::ReadWrite, EntryStore::kBusyTimeoutMs)),
           transaction(db, SQLite::TransactionBehavior::IMMEDIATE),
-          insert(db, schemaSql("INSERT INTO {table} ({name}, {ref}) VALUES (?1, ?2)"
-                               " RETURNING typeof({name}), typeof({ref})"))
-    {}
+          insert(db, schemaSql("INSERT INTO {table} ({name}, {ref}) VALUES (?1, ?2)")),
+          typesOf(db, schemaSql("SELECT typeof({name}), typeof({ref}) FROM {table}"
+                                " WHERE rowid = ?1"))
+    {
+        SQLite::Statement columns(db, "SELECT name, type FROM pragma_table_info(?1)");
+        columns.bind(1, kTableName);
+        while (columns.executeStep()) {
+            const QByteArray column = columns.getColumn(0).getText();
+            if (column == kNameField)
+                nameKeepsText = keepsText(columns.getColumn(1).getText());
+            else if (column == kRefField)
+                refKeepsText = keepsText(columns.getColumn(1).getText());
+        }
+    }
 
     SQLite::Database db;
     SQLite::Transaction transaction;
     SQLite::Statement insert;
+    // Reads back the types a row was stored with; needed only for values that
+    // the table may store as another type than they were given.
+    SQLite::Statement typesOf;
+    bool nameKeepsText = false;
+    bool refKeepsText = false;
 };
 
 BulkImport::BulkImport(const QString& path, Mode mode) : m_path(path)
@@ -77,16 +110,25 @@ std::optional<StoreError> BulkImport::append(const StoredValue& name, const Stor
 {
     if (auto refusal = refusalOf(name, ref))
         return refusal;
-    QByteArray nameType;
-    QByteArray refType;
+    using Type = StoredValue::Type;
+    const auto mayChange = [](const StoredValue& value, bool keepsText) {
+        return value.type != Type::Null && (value.type != Type::Text || !keepsText);
+    };
+    QByteArray nameType = name.typeName();
+    QByteArray refType = ref.typeName();
     try {
-        Use insert(m_c->insert);
-        name.bindTo(*insert, 1);
-        ref.bindTo(*insert, 2);
-        insert->executeStep();
-        nameType = insert->getColumn(0).getText();
-        refType = insert->getColumn(1).getText();
-        while (insert->executeStep()) {
+        {
+            Use insert(m_c->insert);
+            name.bindTo(*insert, 1);
+            ref.bindTo(*insert, 2);
+            insert->exec();
+        }
+        if (mayChange(name, m_c->nameKeepsText) || mayChange(ref, m_c->refKeepsText)) {
+            Use types(m_c->typesOf);
+            types->bind(1, m_c->db.getLastInsertRowid());
+            types->executeStep();
+            nameType = types->getColumn(0).getText();
+            refType = types->getColumn(1).getText();
         }
     } catch (const SQLite::Exception& e) {
         // A constraint aborts this one statement only; the transaction and the

@@ -17,36 +17,41 @@ QString foldCase(QStringView text)
 
 namespace {
 
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// Only the characters that share their folded form with another are held:
+// a few thousand, from every plane.
 struct VariantTable
 {
-    std::unordered_map<char16_t, std::vector<char16_t>> byFolded;
-    std::vector<char16_t> folded = std::vector<char16_t>(0x10000);
+    std::unordered_map<char32_t, std::vector<char32_t>> byFolded;
 
     VariantTable()
     {
-        for (char32_t c = 0; c < 0x10000; ++c) {
+        for (char32_t c = 0; c <= kLastCodePoint; ++c) {
             if (QChar::isSurrogate(c))
                 continue;
-            char32_t f = QChar::toCaseFolded(c);
-            if (f >= 0x10000)
-                f = c;
-            folded[c] = char16_t(f);
-            byFolded[char16_t(f)].push_back(char16_t(c));
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f != c)
+                byFolded[f].push_back(c);
         }
+        for (auto& [folded, variants] : byFolded)
+            variants.insert(variants.begin(), folded);
     }
 };
 
 } // namespace
 
-const std::vector<char16_t>& caseVariants(char16_t c)
+const std::vector<char32_t>& caseVariants(char32_t c)
 {
     static const VariantTable table;
-    if (QChar::isSurrogate(c)) {
-        thread_local std::vector<char16_t> alone;
-        alone.assign(1, c);
-        return alone;
+    if (!QChar::isSurrogate(c) && c <= kLastCodePoint) {
+        const auto found = table.byFolded.find(QChar::toCaseFolded(c));
+        if (found != table.byFolded.end())
+            return found->second;
     }
-    return table.byFolded.at(table.folded[c]);
+    thread_local std::vector<char32_t> alone;
+    alone.assign(1, c);
+    return alone;
 }
 
 } // namespace morvantic

@@ -11,9 +11,10 @@ namespace morvantic {
 // string's length.
 QString foldCase(QStringView text);
 
-// Every character of the Basic Multilingual Plane that folds to the same
-// character as `c`, `c` included ('k' gives k, K and the Kelvin sign). A
-// surrogate gives itself alone.
-const std::vector<char16_t>& caseVariants(char16_t c);
+// Every character that folds to the same character as `c`, the folded one
+// first, in all planes ('k' gives k, K and the Kelvin sign; U+10400 gives
+// U+10428 and itself).
+// A lone surrogate, or a character without case, gives itself alone.
+const std::vector<char32_t>& caseVariants(char32_t c);
 
 } // namespace morvantic

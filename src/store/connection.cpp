@@ -108,6 +108,10 @@ void bindText(SQLite::Statement& statement, int index, const std::optional<QStri
 
 QString textFromStore(QByteArrayView utf8)
 {
+    // QString::fromUtf8 reads alike but drops a leading byte order mark; it
+    // is the quicker one for every other text.
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                        QStringConverter::Flag::Stateless);
     return decoder.decode(utf8);

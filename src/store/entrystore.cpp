@@ -3,6 +3,8 @@
 #include "store/casefold.h"
 #include "store/connection.h"
 #include "store/enginefailure.h"
+#include "store/schema.h"
+#include "store/searchindex.h"
 #include "store/storeerror.h"
 
 #include <algorithm>
@@ -33,41 +35,57 @@ std::optional<RowId> singleRowId(SQLite::Statement& statement)
     return statement.getColumn(0).getInt64();
 }
 
+// Tells the search index of a write before it starts and after it ends, so
+// that no index read while it runs is taken for current.
+class WriteNote
+{
+public:
+    explicit WriteNote(SearchIndex& index) : m_index(index) { m_index.noteWrite(); }
+    ~WriteNote() { m_index.noteWrite(); }
+    WriteNote(const WriteNote&) = delete;
+    WriteNote& operator=(const WriteNote&) = delete;
+
+private:
+    SearchIndex& m_index;
+};
+
 } // namespace
 
 struct EntryStore::Statements
 {
-    Statements(const QString& path, EntryStore* owner)
-        : db(openStore(path, OpenMode::ReadWrite, owner->m_busyTimeoutMs)),
-          waiting(waitFor(db, owner)),
-          scanNames(db, R"(SELECT rowid, Name FROM Morvantic ORDER BY rowid)"),
-          prefixRows(db, R"(SELECT rowid FROM Morvantic
-                            WHERE Name COLLATE BINARY >= ?1
-                              AND Name COLLATE BINARY < (?1 || x'ff'))"),
-          prefixExists(db, R"(SELECT 1 FROM Morvantic
-                              WHERE Name COLLATE BINARY >= ?1
-                                AND Name COLLATE BINARY < (?1 || x'ff') LIMIT 1)"),
-          prefixFirst{SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 1) = ?1)"),
-                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 2) = ?1)"),
-                      SQLite::Statement(db, R"(SELECT min(rowid) FROM Morvantic
-                                       WHERE substr(Name, 1, 3) = ?1)")},
-          prefixGroup(db, R"(SELECT rowid, Name FROM Morvantic
-                             WHERE substr(Name, 1, 3) = ?1 ORDER BY rowid)"),
-          nameEquals(db, R"(SELECT min(rowid) FROM Morvantic WHERE Name COLLATE BINARY = ?1)"),
-          nameRange(db, R"(SELECT rowid, Name FROM Morvantic
-                           WHERE Name COLLATE BINARY >= ?1
-                             AND Name COLLATE BINARY < (?1 || x'ff'))"),
-          entry(db, R"(SELECT Name, Ref FROM Morvantic WHERE rowid = ?1)"),
-          first(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid LIMIT 1)"),
-          last(db, R"(SELECT rowid FROM Morvantic ORDER BY rowid DESC LIMIT 1)"),
-          next(db, R"(SELECT rowid FROM Morvantic WHERE rowid > ?1 ORDER BY rowid LIMIT 1)"),
-          previous(db,
-                   R"(SELECT rowid FROM Morvantic WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)"),
-          append(db, R"(INSERT INTO Morvantic (Name, Ref) VALUES (?1, ?2))"),
-          update(db, R"(UPDATE Morvantic SET Name = ?2, Ref = ?3 WHERE rowid = ?1)"),
-          remove(db, R"(DELETE FROM Morvantic WHERE rowid = ?1)")
+    Statements(const QString& path, int busyTimeoutMs, EntryStore* owner)
+        : db(openStore(path, OpenMode::ReadWrite, busyTimeoutMs)), waiting(waitFor(db, owner)),
+          scanNames(db, schemaSql(R"(SELECT rowid, {name} FROM {table} ORDER BY rowid)")),
+          prefixRows(db, schemaSql(R"(SELECT rowid FROM {table}
+                            WHERE {name} COLLATE BINARY >= ?1
+                              AND {name} COLLATE BINARY < (?1 || x'ff'))")),
+          prefixExists(db, schemaSql(R"(SELECT 1 FROM {table}
+                              WHERE {name} COLLATE BINARY >= ?1
+                                AND {name} COLLATE BINARY < (?1 || x'ff') LIMIT 1)")),
+          prefixFirst{SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 1) = ?1)")),
+                      SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 2) = ?1)")),
+                      SQLite::Statement(db, schemaSql(R"(SELECT min(rowid) FROM {table}
+                                       WHERE substr({name}, 1, 3) = ?1)"))},
+          prefixGroup(db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                             WHERE substr({name}, 1, 3) = ?1 ORDER BY rowid)")),
+          nameEquals(
+              db, schemaSql(R"(SELECT min(rowid) FROM {table} WHERE {name} COLLATE BINARY = ?1)")),
+          nameRange(db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                           WHERE {name} COLLATE BINARY >= ?1
+                             AND {name} COLLATE BINARY < (?1 || x'ff'))")),
+          entry(db, schemaSql(R"(SELECT {name}, {ref} FROM {table} WHERE rowid = ?1)")),
+          first(db, schemaSql(R"(SELECT rowid FROM {table} ORDER BY rowid LIMIT 1)")),
+          last(db, schemaSql(R"(SELECT rowid FROM {table} ORDER BY rowid DESC LIMIT 1)")),
+          next(db,
+               schemaSql(R"(SELECT rowid FROM {table} WHERE rowid > ?1 ORDER BY rowid LIMIT 1)")),
+          previous(
+              db, schemaSql(
+                      R"(SELECT rowid FROM {table} WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1)")),
+          append(db, schemaSql(R"(INSERT INTO {table} ({name}, {ref}) VALUES (?1, ?2))")),
+          update(db, schemaSql(R"(UPDATE {table} SET {name} = ?2, {ref} = ?3 WHERE rowid = ?1)")),
+          remove(db, schemaSql(R"(DELETE FROM {table} WHERE rowid = ?1)"))
     {}
 
     SQLite::Database db;
@@ -104,9 +122,20 @@ bool EntryStore::Statements::waitFor(SQLite::Database& db, EntryStore* owner)
     return true;
 }
 
-EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
+EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
+                       std::optional<Clock::time_point> deadline)
     : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
+    // Opening waits no longer for a busy store, in all, than one wait, nor
+    // past the deadline.
+    const Clock::time_point now = Clock::now();
+    const int openingWaitMs =
+        deadline
+            ? int(std::clamp<std::int64_t>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count(), 0,
+                  busyTimeoutMs))
+            : busyTimeoutMs;
+    m_deadline = now + std::chrono::milliseconds(openingWaitMs);
     // The engine would open a folder or a pipe too, or hang reading one.
     const FileIdentity before = requireRegularFile(path);
     m_device = before.device;
@@ -115,41 +144,45 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs)
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
     // store, or lacks the table or its fields, is refused here.
-    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, this); });
+    m_s = guarded(m_path, [&] { return std::make_unique<Statements>(path, openingWaitMs, this); });
     // The file that was opened is the one found before, unless another took
     // its place in between.
     if (!isStillAtItsPath())
         throw StoreError(
             StoreError::Kind::Moved, 0,
             QStringLiteral("The catalogue %1 was replaced while it was being opened.").arg(path));
+    m_search = std::make_unique<SearchIndex>(m_s->db.getHandle());
     try {
-        SQLite::Statement q(m_s->db, R"(SELECT 1 FROM pragma_index_list('Morvantic') AS l,
+        SQLite::Statement q(m_s->db, schemaSql(R"(SELECT 1 FROM pragma_index_list('{table}') AS l,
                                               pragma_index_xinfo(l.name) AS x
-                                        WHERE x.seqno = 0 AND x.name = 'Name'
-                                          AND x.coll = 'BINARY' AND l.partial = 0)");
+                                        WHERE x.seqno = 0 AND x.name = '{name}'
+                                          AND x.coll = 'BINARY' AND l.partial = 0)"));
         m_s->namesIndexed = q.executeStep();
     } catch (const SQLite::Exception&) {
         // Both ways of searching give the same answers; this one is the
         // faster with an index, which our stores have.
     }
     try {
-        SQLite::Statement q(m_s->db, R"(SELECT count(*) FROM sqlite_schema
-                                        WHERE type = 'index' AND tbl_name = 'Morvantic'
-                                          AND name IN ('Morvantic_Prefix1', 'Morvantic_Prefix2',
-                                                       'Morvantic_Prefix3'))");
+        SQLite::Statement q(m_s->db, schemaSql(R"(SELECT count(*) FROM sqlite_schema
+                                        WHERE type = 'index' AND tbl_name = '{table}'
+                                          AND name IN ('{table}_Prefix1', '{table}_Prefix2',
+                                                       '{table}_Prefix3'))"));
         m_s->prefixesIndexed = q.executeStep() && q.getColumn(0).getInt() == 3;
     } catch (const SQLite::Exception&) {
         // As above: without them the searches are slower, not different.
     }
+    m_deadline = deadline;
 }
 
-EntryStore::~EntryStore() = default;
+EntryStore::~EntryStore()
+{
+    // Its thread reads through the connection: it ends first.
+    m_search.reset();
+}
 
 bool EntryStore::isStillAtItsPath() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
 }
@@ -157,6 +190,8 @@ bool EntryStore::isStillAtItsPath() const
 int EntryStore::waitWhileBusy(void* self, int attempt)
 {
     auto* store = static_cast<EntryStore*>(self);
+    if (std::this_thread::get_id() != store->m_owner)
+        return 0;
     const Clock::time_point now = Clock::now();
     if (attempt == 0)
         store->m_waitEnd = now + std::chrono::milliseconds(store->m_busyTimeoutMs);
@@ -186,6 +221,18 @@ void EntryStore::scanNames(const NameVisitor& visit) const
                 visit(rowid, static_cast<const char*>(name.getBlob()), name.getBytes());
         }
     });
+    // Whoever reads every name is about to search them.
+    m_search->prepare();
+}
+
+bool EntryStore::waitForSearchIndex(int timeoutMs) const
+{
+    return m_search->waitUntilReady(timeoutMs);
+}
+
+void EntryStore::setSearchIndexEnabled(bool enabled)
+{
+    m_search->setEnabled(enabled);
 }
 
 namespace {
@@ -221,11 +268,17 @@ std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
     return guarded(m_path, [&]() -> std::optional<RowId> {
         // Comparing UTF-8 bytes is comparing characters, as the index does.
         const std::string p = utf8(prefix);
+        if (const auto index = m_search->current())
+            return index->firstWithPrefix(p);
         const qsizetype characters = characterCount(prefix);
+
+        // The indexes of the first characters cut a name at a NUL character
+        // (substr() stops there), so they cannot answer for a prefix with one.
+        const bool byFirstCharacters = m_s->prefixesIndexed && p.find('\0') == std::string::npos;
 
         // A short prefix is a key of its own index, whose first entry is the
         // first in store order.
-        if (m_s->prefixesIndexed && characters >= 1 && characters <= 3) {
+        if (byFirstCharacters && characters >= 1 && characters <= 3) {
             Use q(m_s->prefixFirst[std::size_t(characters - 1)]);
             q->bind(1, p);
             return singleRowId(*q);
@@ -245,7 +298,7 @@ std::optional<RowId> EntryStore::firstWithPrefix(const QString& prefix) const
         // table), which soon meet a common prefix; and the prefix's range of
         // the name index, which soon ends for a rare one. Whichever finishes
         // first gives the answer, so a search never reads the whole table.
-        const bool byGroup = m_s->prefixesIndexed && characters > 3;
+        const bool byGroup = byFirstCharacters && characters > 3;
         Use ordered(byGroup ? m_s->prefixGroup : m_s->scanNames);
         if (byGroup)
             ordered->bind(1, utf8(leadingCharacters(prefix, 3)));
@@ -268,6 +321,8 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
 {
     return guarded(m_path, [&]() -> std::optional<RowId> {
         const QString folded = foldCase(name);
+        if (const auto index = m_search->current())
+            return index->firstFolded(folded);
         const auto matches = [&](const SQLite::Column& column) {
             return !column.isNull() && foldCase(textOf(column)) == folded;
         };
@@ -285,15 +340,22 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
         // The case forms of the name's beginning that some stored name begins
         // with, one character longer at each step: a catalogue holds a name
         // in few spellings, so they stay few however long the name is. A
-        // surrogate has no forms in the variant table and ends the growth.
+        // lone surrogate has no case forms and ends the growth.
         std::vector<QString> forms{QString()};
-        int length = 0;
-        while (length < name.size() && !name.at(length).isSurrogate()) {
-            const auto& variants = caseVariants(name.at(length).unicode());
+        qsizetype length = 0;
+        while (length < name.size()) {
+            const QChar unit = name.at(length);
+            const bool pair = unit.isHighSurrogate() && length + 1 < name.size() &&
+                              name.at(length + 1).isLowSurrogate();
+            if (unit.isSurrogate() && !pair)
+                break;
+            const char32_t c =
+                pair ? QChar::surrogateToUcs4(unit, name.at(length + 1)) : char32_t(unit.unicode());
+            const auto& variants = caseVariants(c);
             std::vector<QString> grown;
             for (const QString& form : forms) {
-                for (const char16_t v : variants) {
-                    QString f = form + QChar(v);
+                for (const char32_t v : variants) {
+                    QString f = form + QString::fromUcs4(&v, 1);
                     if (variants.size() > 1) {
                         Use q(m_s->prefixExists);
                         q->bind(1, utf8(f));
@@ -306,7 +368,7 @@ std::optional<RowId> EntryStore::firstNamedIgnoringCase(const QString& name) con
             if (grown.size() > kMaxCaseForms)
                 break;
             forms = std::move(grown);
-            ++length;
+            length += pair ? 2 : 1;
             if (forms.empty())
                 return std::nullopt;
         }
@@ -383,6 +445,7 @@ std::optional<RowId> EntryStore::previous(RowId rowid) const
 
 RowId EntryStore::append(const QString& name, const QString& ref)
 {
+    const WriteNote note(*m_search);
     return guarded(m_path, [&] {
         SQLite::Transaction transaction(m_s->db, SQLite::TransactionBehavior::IMMEDIATE);
         RowId rowid = 0;
@@ -400,6 +463,7 @@ RowId EntryStore::append(const QString& name, const QString& ref)
 
 void EntryStore::update(RowId rowid, const QString& name, const QString& ref)
 {
+    const WriteNote note(*m_search);
     guarded(m_path, [&] {
         SQLite::Transaction transaction(m_s->db, SQLite::TransactionBehavior::IMMEDIATE);
         int changed = 0;
@@ -419,6 +483,7 @@ void EntryStore::update(RowId rowid, const QString& name, const QString& ref)
 
 bool EntryStore::remove(RowId rowid)
 {
+    const WriteNote note(*m_search);
     return guarded(m_path, [&] {
         SQLite::Transaction transaction(m_s->db, SQLite::TransactionBehavior::IMMEDIATE);
         int changed = 0;

@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <thread>
 
 namespace morvantic {
+
+class SearchIndex;
 
 // Store order is rowid order: a new row gets a rowid above every other.
 using RowId = std::int64_t;
@@ -40,7 +43,11 @@ public:
     static constexpr int kWindowWaitMs = 100;
     static constexpr int kEditorWaitMs = 250;
 
-    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+    // No wait for a busy store lasts longer than `busyTimeoutMs`; with a
+    // `deadline`, none goes past it either, opening included (as after
+    // setDeadline()).
+    explicit EntryStore(const QString& path, int busyTimeoutMs = kBusyTimeoutMs,
+                        std::optional<Clock::time_point> deadline = std::nullopt);
     ~EntryStore();
     EntryStore(const EntryStore&) = delete;
     EntryStore& operator=(const EntryStore&) = delete;
@@ -71,6 +78,15 @@ public:
     // case is ignored, in every alphabet.
     std::optional<RowId> firstNamedIgnoringCase(const QString& name) const;
 
+    // The two searches above answer from an index of the names in memory once
+    // it is built (on a thread of its own, after scanNames or the first
+    // search) and for as long as the store is known not to have changed
+    // since; until then, and after any change, from the store itself. This
+    // waits for it; true when it is ready.
+    bool waitForSearchIndex(int timeoutMs) const;
+    // Searches from the store itself only (false), or as above (true).
+    void setSearchIndexEnabled(bool enabled);
+
     std::optional<Entry> entry(RowId rowid) const;
 
     // Stepping through store order.
@@ -94,10 +110,15 @@ private:
     int m_busyTimeoutMs;
     std::optional<Clock::time_point> m_deadline;
     Clock::time_point m_waitEnd;
+    // The search index's builder shares the connection, and SQLite holds the
+    // connection's mutex while a call waits: only the owner's calls wait, the
+    // builder gives up at once and tries again later.
+    std::thread::id m_owner = std::this_thread::get_id();
     // The file that was opened, as the file system knows it.
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     std::unique_ptr<Statements> m_s;
+    std::unique_ptr<SearchIndex> m_search;
 };
 
 } // namespace morvantic

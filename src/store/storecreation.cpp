@@ -31,18 +31,29 @@ namespace {
 
 bool isRegularFile(const QByteArray& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 [[noreturn]] void throwNotAFile(const QString& path)
 {
-    throw StoreError(StoreError::Kind::CannotOpen, EEXIST,
-                     QStringLiteral("Cannot create the catalogue %1: something that is not a "
-                                    "file (a folder, a pipe or a broken link) is in its place")
-                         .arg(path));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    QString what = QStringLiteral("something that is not a file");
+    if (::stat(name.constData(), &st) != 0)
+        what = QStringLiteral("a link to nothing");
+    else if (S_ISDIR(st.st_mode))
+        what = QStringLiteral("a folder");
+    else if (S_ISFIFO(st.st_mode))
+        what = QStringLiteral("a named pipe");
+    else if (S_ISSOCK(st.st_mode))
+        what = QStringLiteral("a socket");
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        what = QStringLiteral("a device");
+    throw StoreError(
+        StoreError::Kind::CannotOpen, EEXIST,
+        QStringLiteral("Cannot create the catalogue %1: %2 is in its place, not a file")
+            .arg(path, what));
 }
 
 void syncDirectory(const QByteArray& directory)
@@ -104,9 +115,7 @@ void createStore(const QString& path)
     // created in its place: the folder, pipe or link is left as it is.
     if (isRegularFile(target))
         return;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(target.constData(), &st) == 0)
         throwNotAFile(path);
 

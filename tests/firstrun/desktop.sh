@@ -13,6 +13,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/my data"
 mkdir -p "$HOME"
+# shellcheck source=tools/user-folder.sh
 . "$root/tools/user-folder.sh"
 
 fail() {

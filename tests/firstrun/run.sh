@@ -3,7 +3,7 @@
 # (tools/run-user.sh), in a private home folder:
 #   1. the first start lays the program into the per-user folder, imports the
 #      starter catalogue there, opens the main window, and Escape ends it with
-#      status 0;
+#      status 0; typing "help" shows the help entry;
 #   2. a later start, after the user changed the catalogue, refreshes the
 #      program but keeps the catalogue exactly as the user left it.
 #
@@ -26,15 +26,18 @@ fail() {
     exit 1
 }
 
-# Starts the launcher, waits for the main window, ends it with Escape and
-# checks that the launcher ended with status 0.
-run_and_escape() {
+# Starts the launcher and waits for the main window.
+start() {
     sh "$root/tools/run-user.sh" "$build" >"$WORK/output" 2>&1 &
     PID=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "Morvantic pro, version 2.3" |
         head -n 1) || true
     [ -n "$window" ] || fail "no main window"
     xdotool windowfocus --sync "$window"
+}
+
+# Ends the program with Escape and checks that the launcher ended with status 0.
+escape() {
     xdotool key --clearmodifiers Escape
     i=0
     while kill -0 "$PID" 2>/dev/null; do
@@ -50,8 +53,18 @@ run_and_escape() {
 
 count() { sqlite3 "$catalogue" "SELECT count(*) FROM Morvantic"; }
 
-echo "1. first run: program, tool and starter catalogue in $folder"
-run_and_escape
+echo "1. first run: program, tool and starter catalogue in $folder; typing help shows help"
+start
+xdotool type --delay 50 "help"
+# The description pane is third in the focus order: search box, about button, pane.
+xdotool key --clearmodifiers Tab Tab ctrl+a ctrl+c
+sleep 0.3
+shown=$(xclip -selection clipboard -o 2>/dev/null || true)
+case "$shown" in
+"Welcome to Morvantic pro, a catalogue of easter eggs"*) ;;
+*) fail "typing help shows '$shown'" ;;
+esac
+escape
 for f in morvantic morvantic-catalogue starter-catalogue.jsonl LICENSE Morvantic.dat; do
     [ -f "$folder/$f" ] || fail "$folder/$f is missing"
 done
@@ -66,7 +79,8 @@ sqlite3 "$catalogue" "DELETE FROM Morvantic WHERE Name = 'Vim';
     INSERT INTO Morvantic VALUES ('Mine', 'Written by the user.');"
 before=$(sqlite3 "$catalogue" "SELECT Name, Ref FROM Morvantic ORDER BY rowid" | md5sum)
 printf 'stale' >"$folder/morvantic-catalogue"
-run_and_escape
+start
+escape
 after=$(sqlite3 "$catalogue" "SELECT Name, Ref FROM Morvantic ORDER BY rowid" | md5sum)
 [ "$before" = "$after" ] || fail "the catalogue changed on the second run"
 cmp -s "$build/tools/catalogue/morvantic-catalogue" "$folder/morvantic-catalogue" ||

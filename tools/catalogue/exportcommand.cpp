@@ -34,7 +34,8 @@ int runExport(const QStringList& arguments)
         std::unique_ptr<AtomicFile> file;
         if (toFile)
             file = std::make_unique<AtomicFile>(line.output, line.store);
-        Progress progress(QStringLiteral("exported"), line.quiet, scan.count());
+        Progress progress(QStringLiteral("exported"), line.quiet,
+                          Progress::wanted(line.quiet) ? scan.count() : -1);
         qint64 entries = 0;
         {
             BlockWriter output(toFile ? file->fd() : STDOUT_FILENO);

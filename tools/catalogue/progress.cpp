@@ -14,10 +14,15 @@ constexpr char kEraseToLineEnd[] = "\x1b[K";
 } // namespace
 
 Progress::Progress(QString what, bool quiet, qint64 total, bool totalIsBytes)
-    : m_what(std::move(what)), m_enabled(!quiet && ::isatty(STDERR_FILENO) == 1), m_total(total),
+    : m_what(std::move(what)), m_enabled(wanted(quiet)), m_total(total),
       m_totalIsBytes(totalIsBytes)
 {
     m_timer.start();
+}
+
+bool Progress::wanted(bool quiet)
+{
+    return !quiet && ::isatty(STDERR_FILENO) == 1;
 }
 
 Progress::~Progress()

@@ -18,6 +18,10 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
+    // Whether progress is shown at all, so that a total that costs time to
+    // learn is learnt only then.
+    static bool wanted(bool quiet);
+
     // `bytes` is how far into the input the run is.
     void update(qint64 entries, qint64 bytes = -1);
 

@@ -4,6 +4,7 @@
 #include "blockwriter.h"
 #include "commandline.h"
 #include "commands.h"
+#include "store/connection.h"
 #include "store/entryscan.h"
 #include "store/entrystore.h"
 #include "store/storeerror.h"
@@ -96,19 +97,15 @@ int runFind(const QStringList& arguments)
         EntryScan scan(line.store);
         BlockWriter output(STDOUT_FILENO);
         qint64 found = 0;
-        scan.forEach([&](const Entry& entry) {
-            const QString name = entry.name.value_or(QString());
-            const QString description = entry.ref.value_or(QString());
-            const std::optional<QStringView> where = search.match(name, description);
+        scan.forEachStored([&](const StoredEntry& entry) {
+            const std::optional<QString> where = search.match(entry.name.bytes, entry.ref.bytes);
             if (!where)
                 return;
             ++found;
-            QString result = name;
-            if (!where->isEmpty()) {
-                result += QLatin1String(": ");
-                result += *where;
-            }
-            output.write(result.toUtf8() + '\n');
+            QByteArray result = textFromStore(entry.name.bytes).toUtf8();
+            if (!where->isEmpty())
+                result += ": " + where->toUtf8();
+            output.write(result + '\n');
         });
         output.flush();
         if (found > 0)

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <optional>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
+#include <string>
+#include <vector>
 
 namespace morvantic::catalogue {
 
 // Finds entries that hold every one of some words, in the name or the
-// description, ignoring letter case in every alphabet (the store's own case
-// folding, so that "ёлка" finds "ЁЛКА").
+// description, ignoring letter case in every alphabet: the store's own case
+// folding, so that "ёлка" finds "ЁЛКА". Works on the stored UTF-8 bytes, so
+// that a million descriptions are searched without a QString made of each.
 class WordSearch
 {
 public:
@@ -17,15 +20,14 @@ public:
 
     // Nothing when the entry does not hold every word; otherwise the line of
     // the description where one of them comes first, without its line end,
-    // or an empty view when none is in the description.
-    std::optional<QStringView> match(const QString& name, const QString& description) const;
+    // or empty text when none is in the description.
+    std::optional<QString> match(QByteArrayView name, QByteArrayView description) const;
 
 private:
-    QStringList m_folded;
-    // Reused between entries: a search over a million entries makes no
-    // allocation per entry.
-    mutable QString m_name;
-    mutable QString m_description;
+    std::vector<std::string> m_folded;
+    // Buffers for the folded text, reused from entry to entry.
+    mutable std::string m_name;
+    mutable std::string m_description;
 };
 
 } // namespace morvantic::catalogue

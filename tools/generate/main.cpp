@@ -1,4 +1,4 @@
-// morvantic-generate --count N [--seed S] --out PATH
+// morvantic-generate --count N [--seed S] [--kind K] --out PATH
 //
 // Fills a new store with N invented entries, the same for the same seed, for
 // measuring the program at catalogue sizes that nobody types in by hand.
@@ -7,6 +7,7 @@
 #include "storegeneration.h"
 
 #include <cstdio>
+#include <optional>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,7 +38,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("The new catalogue file; it must not exist."),
                                  QStringLiteral("PATH"));
-    parser.addOptions({count, seed, out});
+    const QCommandLineOption kind(
+        QStringLiteral("kind"),
+        QStringLiteral("A catalogue made to be hard for a search: alphabetical, reverse, shared, "
+                       "outside-bmp or case-spellings; random gives the ordinary names with short "
+                       "descriptions (default: the ordinary catalogue)."),
+        QStringLiteral("K"));
+    parser.addOptions({count, seed, out, kind});
     parser.process(app);
 
     bool countOk = false;
@@ -51,6 +58,15 @@ int main(int argc, char* argv[])
     if (!seedOk) {
         printError(QStringLiteral("--seed takes a whole number, 0 or more."));
         return 2;
+    }
+    std::optional<generate::WorstKind> worst;
+    if (parser.isSet(kind)) {
+        worst = generate::worstKindNamed(parser.value(kind));
+        if (!worst) {
+            printError(QStringLiteral("--kind takes random, alphabetical, reverse, shared, "
+                                      "outside-bmp or case-spellings."));
+            return 2;
+        }
     }
     if (parser.value(out).isEmpty()) {
         printError(QStringLiteral("--out names the catalogue file to make."));
@@ -71,7 +87,10 @@ int main(int argc, char* argv[])
     };
 
     try {
-        generate::generateStore(parser.value(out), n, s, progress);
+        if (worst)
+            generate::generateWorstStore(parser.value(out), *worst, n, s, progress);
+        else
+            generate::generateStore(parser.value(out), n, s, progress);
     } catch (const StoreError& e) {
         printError(e.description());
         return 1;

@@ -6,6 +6,7 @@
 #include "store/storeerror.h"
 
 #include <cerrno>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,8 +23,11 @@ StoreError failure(const QString& what)
 
 } // namespace
 
-void generateStore(const QString& path, std::int64_t count, std::uint64_t seed,
-                   const ProgressReport& progress)
+namespace {
+
+// Fills the store under a temporary name, then moves it into place.
+void fillStore(const QString& path, std::int64_t count, const ProgressReport& progress,
+               const std::function<GeneratedEntry(std::int64_t)>& entry)
 {
     if (QFileInfo::exists(path))
         throw failure(QStringLiteral("%1 already exists; remove it first.").arg(path));
@@ -34,10 +38,9 @@ void generateStore(const QString& path, std::int64_t count, std::uint64_t seed,
     createStore(partial);
     try {
         BulkImport import(partial);
-        EntryGenerator generator(seed);
         for (std::int64_t i = 0; i < count; ++i) {
-            const GeneratedEntry entry = generator.next();
-            if (auto refusal = import.append(entry.name, entry.ref))
+            const GeneratedEntry e = entry(i);
+            if (auto refusal = import.append(e.name, e.ref))
                 throw *refusal;
             if (progress && (i + 1) % kProgressEvery == 0)
                 progress(i + 1);
@@ -53,6 +56,24 @@ void generateStore(const QString& path, std::int64_t count, std::uint64_t seed,
         QFile::remove(partial);
         throw failure(QStringLiteral("Cannot move the new store to %1.").arg(path));
     }
+}
+
+} // namespace
+
+void generateStore(const QString& path, std::int64_t count, std::uint64_t seed,
+                   const ProgressReport& progress)
+{
+    EntryGenerator generator(seed);
+    fillStore(path, count, progress, [&](std::int64_t) { return generator.next(); });
+}
+
+void generateWorstStore(const QString& path, WorstKind kind, std::int64_t count, std::uint64_t seed,
+                        const ProgressReport& progress)
+{
+    const std::vector<QString> names = worstNames(kind, count, seed);
+    fillStore(path, std::int64_t(names.size()), progress, [&](std::int64_t i) {
+        return GeneratedEntry{names[std::size_t(i)], QStringLiteral("Entry %1.").arg(i + 1)};
+    });
 }
 
 } // namespace morvantic::generate

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worstcatalogue.h"
+
 #include <cstdint>
 #include <functional>
 #include <QString>
@@ -18,5 +20,9 @@ using ProgressReport = std::function<void(std::int64_t written)>;
 // that already exists. Throws StoreError.
 void generateStore(const QString& path, std::int64_t count, std::uint64_t seed,
                    const ProgressReport& progress = {});
+
+// The same for a catalogue made to be hard for a search (worstcatalogue.h).
+void generateWorstStore(const QString& path, WorstKind kind, std::int64_t count, std::uint64_t seed,
+                        const ProgressReport& progress = {});
 
 } // namespace morvantic::generate
