@@ -126,11 +126,15 @@ WMPID=$!
 wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 20 ||
     fail "$WM did not start: $(cat "$WORK/wm.log")"
 # A window that asks for nothing, to show that the frame is read right.
-xmessage -name reference "A window with every button" >"$WORK/reference.log" 2>&1 &
-REFPID=$!
 REF=
-wait_for 'REF=$(xdotool search --onlyvisible --classname reference | head -n 1); [ -n "$REF" ]' 20 ||
-    fail "no reference window: $(cat "$WORK/reference.log")"
+for attempt in 1 2; do
+    xmessage -name reference "A window with every button" >"$WORK/reference.log" 2>&1 &
+    REFPID=$!
+    wait_for 'REF=$(xdotool search --onlyvisible --classname reference | head -n 1); [ -n "$REF" ]' 10 &&
+        break
+    kill "$REFPID" 2>/dev/null || true # a loaded machine may lose the first
+done
+[ -n "$REF" ] || fail "no reference window: $(cat "$WORK/reference.log")"
 wait_for 'xprop -id "$REF" _NET_WM_ALLOWED_ACTIONS | grep -q MOVE' || fail "reference window not managed"
 if [ -n "$MOST" ]; then
     ref_buttons=$(frame_buttons "$REF")
