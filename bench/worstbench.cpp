@@ -184,12 +184,12 @@ std::unique_ptr<Morvantic_pro> openWithIndex(const QString& path, const QTempora
     return window;
 }
 
-// Every text typed letter by letter into an emptied box, a few times over;
+// Every text typed letter by letter into an emptied box, five times over;
 // each keystroke timed until the box has painted, then the pane checked. A
 // keystroke's time is its median over the rounds.
 Timing timeKeystrokes(const QString& path, const QStringList& texts, EntryStore& store)
 {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     QTemporaryDir scratch;
     auto window = openWithIndex(path, scratch, nullptr, nullptr);
     auto* box = child<QLineEdit>(window.get(), "Text1");

@@ -6,6 +6,7 @@
 #include "store/casefold.h"
 #include "store/connection.h"
 #include "store/entrystore.h"
+#include "store/nametable.h"
 #include "store/storecreation.h"
 
 #include <optional>
@@ -283,8 +284,14 @@ private slots:
             store.setSearchIndexEnabled(false);
             compareAll(store, catalogue, "from the store");
 
+            // Built from the names that the entry list reads, or read anew.
             store.setSearchIndexEnabled(true);
-            store.scanNames([](RowId, const char*, int) {});
+            if (round % 2 == 0) {
+                std::shared_ptr<const NameTable> names;
+                store.readNames(names);
+            } else {
+                store.scanNames([](RowId, const char*, int) {});
+            }
             QVERIFY(store.waitForSearchIndex(10000));
             compareAll(store, catalogue, "from memory");
 

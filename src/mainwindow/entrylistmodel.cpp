@@ -11,7 +11,9 @@ EntryListModel::EntryListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rowids.size());
+    if (parent.isValid() || !m_names)
+        return 0;
+    return int(std::min<std::size_t>(m_names->size(), std::numeric_limits<int>::max()));
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
@@ -24,46 +26,28 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
 void EntryListModel::fill(const EntryStore& store)
 {
     beginResetModel();
-    m_names.clear();
-    m_nameEnds.clear();
-    m_rowids.clear();
+    m_names.reset();
     // The reset has to end however the scan does.
     struct EndReset
     {
         EntryListModel* model;
-        ~EndReset()
-        {
-            model->m_names.shrink_to_fit();
-            model->m_nameEnds.shrink_to_fit();
-            model->m_rowids.shrink_to_fit();
-            model->endResetModel();
-        }
+        ~EndReset() { model->endResetModel(); }
     } endReset{this};
-
-    store.scanNames([this](RowId rowid, const char* utf8, int size) {
-        if (!utf8 || m_rowids.size() >= std::size_t(std::numeric_limits<int>::max()))
-            return;
-        m_names.append(utf8, std::size_t(size));
-        m_nameEnds.push_back(m_names.size());
-        m_rowids.push_back(rowid);
-    });
+    store.readNames(m_names);
 }
 
 QString EntryListModel::name(int row) const
 {
-    if (row < 0 || std::size_t(row) >= m_rowids.size())
+    if (row < 0 || row >= rowCount())
         return {};
-    const std::size_t begin = row == 0 ? 0 : m_nameEnds[std::size_t(row) - 1];
-    const std::size_t end = m_nameEnds[std::size_t(row)];
-    return textFromStore(QByteArrayView(m_names.data() + begin, qsizetype(end - begin)));
+    const std::string_view bytes = m_names->name(std::size_t(row));
+    return textFromStore(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 int EntryListModel::rowOf(RowId rowid) const
 {
-    const auto found = std::lower_bound(m_rowids.begin(), m_rowids.end(), rowid);
-    if (found == m_rowids.end() || *found != rowid)
-        return -1;
-    return int(found - m_rowids.begin());
+    const std::ptrdiff_t row = m_names ? m_names->rowOf(rowid) : -1;
+    return row >= 0 && row < rowCount() ? int(row) : -1;
 }
 
 } // namespace morvantic

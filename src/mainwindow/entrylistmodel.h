@@ -1,16 +1,16 @@
 #pragma once
 
 #include "store/entrystore.h"
+#include "store/nametable.h"
 
+#include <memory>
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
 
 namespace morvantic {
 
 // The names of the entry list, in store order, held compactly so that a
-// catalogue of a million entries costs tens of megabytes: all names in one
-// UTF-8 buffer, and beside each row only where its name ends and its rowid.
+// catalogue of a million entries costs tens of megabytes: the store's table of
+// names, which the search index shares.
 class EntryListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -31,9 +31,7 @@ public:
     int rowOf(RowId rowid) const;
 
 private:
-    std::string m_names;
-    std::vector<std::size_t> m_nameEnds;
-    std::vector<RowId> m_rowids; // ascending, as store order is rowid order
+    std::shared_ptr<const NameTable> m_names;
 };
 
 } // namespace morvantic

@@ -3,6 +3,7 @@
 #include "store/casefold.h"
 #include "store/connection.h"
 #include "store/enginefailure.h"
+#include "store/nametable.h"
 #include "store/schema.h"
 #include "store/searchindex.h"
 #include "store/storeerror.h"
@@ -223,6 +224,35 @@ void EntryStore::scanNames(const NameVisitor& visit) const
     });
     // Whoever reads every name is about to search them.
     m_search->prepare();
+}
+
+void EntryStore::readNames(std::shared_ptr<const NameTable>& names) const
+{
+    const std::optional<SearchIndex::Stamp> stamp = m_search->stampBeforeReading();
+    const auto [rows, bytes] = SearchIndex::expectedSize(m_s->db.getHandle());
+    NameTable::Builder builder(rows, bytes);
+    try {
+        guarded(m_path, [&] {
+            Use q(m_s->scanNames);
+            while (q->executeStep()) {
+                const SQLite::Column name = q->getColumn(1);
+                // An empty name is a value too, though the engine hands it out
+                // as a null pointer.
+                const char* utf8 = name.isNull() ? nullptr
+                                   : name.getBytes() == 0
+                                       ? ""
+                                       : static_cast<const char*>(name.getBlob());
+                if (!builder.add(q->getColumn(0).getInt64(), utf8, std::size_t(name.getBytes())))
+                    break;
+            }
+        });
+    } catch (...) {
+        names = builder.finish();
+        throw;
+    }
+    names = builder.finish();
+    if (stamp)
+        m_search->offer(names, *stamp);
 }
 
 bool EntryStore::waitForSearchIndex(int timeoutMs) const

@@ -10,6 +10,7 @@
 
 namespace morvantic {
 
+class NameTable;
 class SearchIndex;
 
 // Store order is rowid order: a new row gets a rowid above every other.
@@ -69,6 +70,11 @@ public:
     // for a row whose name holds no value.
     using NameVisitor = std::function<void(RowId rowid, const char* utf8, int size)>;
     void scanNames(const NameVisitor& visit) const;
+
+    // Every row's name in store order, as one compact table (rows whose name
+    // holds no value left out), from which the search index is then built
+    // on its own thread. `names` holds what was read even when this throws.
+    void readNames(std::shared_ptr<const NameTable>& names) const;
 
     // The first row in store order whose name begins with `prefix`, compared
     // exactly and case-sensitively; a whole name counts as its own prefix.

@@ -16,7 +16,6 @@ namespace {
 // Rows per block of the minimum table: a range is read row by row up to two
 // blocks, and by the table beyond.
 constexpr std::size_t kBlock = 32;
-constexpr std::size_t kMaxBytes = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMaxRows = std::numeric_limits<std::uint32_t>::max() - 1;
 
 // A mixer with a seed of its own per index: nobody can choose names that
@@ -71,7 +70,7 @@ std::uint32_t NameIndex::hashFolded(const QString& folded) const
 
 std::uint32_t NameIndex::hashOfRow(std::uint32_t row) const
 {
-    const std::string_view bytes = name(row);
+    const std::string_view bytes = m_table->name(row);
     // Folding an ASCII name changes only A to Z, one unit per byte: the same
     // units as decoding and folding it, without either.
     if (isAscii(bytes)) {
@@ -88,10 +87,7 @@ std::uint32_t NameIndex::hashOfRow(std::uint32_t row) const
 
 std::size_t NameIndex::bytes() const
 {
-    std::size_t total = m_bytes.capacity() +
-                        sizeof(std::uint32_t) * (m_ends.capacity() + m_rowidOffsets.capacity() +
-                                                 m_byName.capacity() + m_byFolded.capacity()) +
-                        sizeof(RowId) * m_wideRowids.capacity();
+    std::size_t total = sizeof(std::uint32_t) * (m_byName.capacity() + m_byFolded.capacity());
     for (const auto& level : m_blockMin)
         total += sizeof(std::uint32_t) * level.capacity();
     return total;
@@ -123,14 +119,15 @@ std::optional<RowId> NameIndex::firstWithPrefix(std::string_view prefix) const
 {
     // Byte order is what std::string_view compares by (as unsigned chars),
     // and what the names were ordered by.
-    const auto begin = std::partition_point(m_byName.begin(), m_byName.end(),
-                                            [&](std::uint32_t row) { return name(row) < prefix; });
+    const auto begin =
+        std::partition_point(m_byName.begin(), m_byName.end(),
+                             [&](std::uint32_t row) { return m_table->name(row) < prefix; });
     const auto end = std::partition_point(begin, m_byName.end(), [&](std::uint32_t row) {
-        return name(row).substr(0, prefix.size()) == prefix;
+        return m_table->name(row).substr(0, prefix.size()) == prefix;
     });
     if (begin == end)
         return std::nullopt;
-    return rowid(
+    return m_table->rowid(
         leastRow(std::size_t(begin - m_byName.begin()), std::size_t(end - m_byName.begin())));
 }
 
@@ -142,62 +139,29 @@ std::optional<RowId> NameIndex::firstFolded(const QString& folded) const
     auto it = std::partition_point(m_byFolded.begin(), m_byFolded.end(),
                                    [&](std::uint32_t row) { return hashOfRow(row) < hash; });
     for (; it != m_byFolded.end() && hashOfRow(*it) == hash; ++it) {
-        const std::string_view bytes = name(*it);
-        if (foldCase(decoded(bytes)) == folded)
-            return rowid(*it);
+        if (foldCase(decoded(m_table->name(*it))) == folded)
+            return m_table->rowid(*it);
     }
     return std::nullopt;
 }
 
-NameIndex::Builder::Builder(std::size_t expectedRows, std::size_t expectedBytes)
-    : m_index(new NameIndex)
+std::unique_ptr<NameIndex> NameIndex::build(std::shared_ptr<const NameTable> table,
+                                            const std::atomic<bool>& cancel)
 {
-    // Room that is reserved but never written costs address space only.
-    m_index->m_bytes.reserve(std::min(expectedBytes, kMaxBytes));
-    m_index->m_ends.reserve(std::min(expectedRows, kMaxRows));
-    m_index->m_rowidOffsets.reserve(std::min(expectedRows, kMaxRows));
-    m_index->m_seed = std::random_device{}();
-    m_index->m_seed = (m_index->m_seed << 32) ^ std::random_device{}();
-}
-
-bool NameIndex::Builder::add(RowId rowid, const char* utf8, std::size_t size)
-{
-    if (!utf8)
-        return true;
-    NameIndex& x = *m_index;
-    if (x.m_ends.size() >= kMaxRows || x.m_bytes.size() + size > kMaxBytes)
-        return false;
-    if (x.m_ends.empty())
-        x.m_rowidBase = rowid;
-    const std::uint64_t offset = std::uint64_t(rowid) - std::uint64_t(x.m_rowidBase);
-    const bool fits = rowid >= x.m_rowidBase && offset <= std::numeric_limits<std::uint32_t>::max();
-    if (x.m_wideRowids.empty() && fits) {
-        x.m_rowidOffsets.push_back(std::uint32_t(offset));
-    } else {
-        if (x.m_wideRowids.empty()) {
-            x.m_wideRowids.reserve(x.m_rowidOffsets.capacity());
-            for (const std::uint32_t earlier : x.m_rowidOffsets)
-                x.m_wideRowids.push_back(x.m_rowidBase + RowId(earlier));
-            x.m_rowidOffsets = {};
-        }
-        x.m_wideRowids.push_back(rowid);
-    }
-    x.m_bytes.insert(x.m_bytes.end(), utf8, utf8 + size);
-    x.m_ends.push_back(std::uint32_t(x.m_bytes.size()));
-    return true;
-}
-
-std::unique_ptr<NameIndex> NameIndex::Builder::finish(const std::atomic<bool>& cancel)
-{
-    NameIndex& x = *m_index;
-    const std::size_t n = x.m_ends.size();
+    std::unique_ptr<NameIndex> index(new NameIndex);
+    NameIndex& x = *index;
+    x.m_table = std::move(table);
+    x.m_seed = (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    const std::size_t n = x.m_table->size();
+    if (n > kMaxRows)
+        return nullptr;
     const auto cancelled = [&] { return cancel.load(std::memory_order_relaxed); };
 
     x.m_byName.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         x.m_byName[i] = std::uint32_t(i);
     std::sort(x.m_byName.begin(), x.m_byName.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int order = x.name(a).compare(x.name(b));
+        const int order = x.m_table->name(a).compare(x.m_table->name(b));
         return order < 0 || (order == 0 && a < b);
     });
     if (cancelled())
@@ -235,7 +199,7 @@ std::unique_ptr<NameIndex> NameIndex::Builder::finish(const std::atomic<bool>& c
     }
     if (cancelled())
         return nullptr;
-    return std::move(m_index);
+    return index;
 }
 
 } // namespace morvantic

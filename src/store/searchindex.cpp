@@ -2,9 +2,12 @@
 
 #include "store/schema.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace morvantic {
 
@@ -109,7 +112,7 @@ std::shared_ptr<const NameIndex> SearchIndex::current()
     if (!m_building) {
         if (std::chrono::steady_clock::now() < m_retryAt)
             return nullptr;
-        startLocked(lock);
+        startLocked(nullptr, {});
     }
     return nullptr;
 }
@@ -119,7 +122,38 @@ void SearchIndex::prepare()
     std::unique_lock lock(m_mutex);
     if (m_usable && m_enabled && !m_index && !m_building &&
         std::chrono::steady_clock::now() >= m_retryAt)
-        startLocked(lock);
+        startLocked(nullptr, {});
+}
+
+std::optional<SearchIndex::Stamp> SearchIndex::stampBeforeReading()
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_usable || !m_enabled)
+        return std::nullopt;
+    return stampNow();
+}
+
+void SearchIndex::offer(std::shared_ptr<const NameTable> table, const Stamp& stamp)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_usable && m_enabled && !m_index && !m_building && table && table->complete())
+        startLocked(std::move(table), stamp);
+}
+
+std::pair<std::size_t, std::size_t> SearchIndex::expectedSize(sqlite3* db)
+{
+    const Statement span(db, schemaSql("SELECT (SELECT max(rowid) FROM {table}) - "
+                                       "(SELECT min(rowid) FROM {table}) + 1")
+                                 .c_str());
+    const Statement pageCount(db, "PRAGMA page_count");
+    const Statement pageSize(db, "PRAGMA page_size");
+    // The names are within the file, so its size bounds them; and every row
+    // takes a few bytes of it at least.
+    const std::int64_t fileBytes = std::max<std::int64_t>(0, single(pageCount.get()).value_or(0)) *
+                                   std::max<std::int64_t>(0, single(pageSize.get()).value_or(0));
+    const std::int64_t rows =
+        std::clamp<std::int64_t>(single(span.get()).value_or(0), 0, fileBytes / 4);
+    return {std::size_t(rows), std::size_t(fileBytes)};
 }
 
 void SearchIndex::setEnabled(bool enabled)
@@ -144,7 +178,7 @@ bool SearchIndex::waitUntilReady(int timeoutMs)
     }
 }
 
-void SearchIndex::startLocked(std::unique_lock<std::mutex>&)
+void SearchIndex::startLocked(std::shared_ptr<const NameTable> table, const Stamp& stamp)
 {
     // The last build has ended (it cleared m_building); its thread is about
     // to return, if it has not.
@@ -152,69 +186,73 @@ void SearchIndex::startLocked(std::unique_lock<std::mutex>&)
         m_worker.join();
     m_building = true;
     m_cancel = false;
-    m_worker = std::thread([this] { build(); });
+    std::optional<Stamp> known;
+    if (table)
+        known = stamp;
+    m_worker =
+        std::thread([this, table = std::move(table), known] { build(std::move(table), known); });
 }
 
-void SearchIndex::build()
+void SearchIndex::build(std::shared_ptr<const NameTable> table, std::optional<Stamp> stamp)
 {
+    // Below the window's thread: the index may come a moment later, the
+    // window's next paint may not.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
     std::unique_ptr<NameIndex> built;
-    std::optional<Stamp> stamp;
     bool failed = false;
     try {
-        const Statement version(m_db, "PRAGMA data_version");
-        const Statement count(m_db, schemaSql("SELECT count(*) FROM {table}").c_str());
-        const Statement pageCount(m_db, "PRAGMA page_count");
-        const Statement pageSize(m_db, "PRAGMA page_size");
-        const Statement rows(m_db, schemaSql(R"(SELECT rowid, {name} FROM {table} WHERE rowid > ?1
-                                                ORDER BY rowid LIMIT ?2)")
-                                       .c_str());
-        if (!version || !count || !rows)
-            throw BuildFailed{};
-
-        const std::uint64_t writes = m_writes.load();
-        const std::optional<std::int64_t> before = single(version.get());
-        if (!before)
-            throw BuildFailed{};
-        const std::int64_t expectedRows = single(count.get()).value_or(0);
-        // The names are within the file, so its size bounds them.
-        const std::int64_t fileBytes =
-            single(pageCount.get()).value_or(0) * single(pageSize.get()).value_or(0);
-        NameIndex::Builder builder(std::size_t(std::max<std::int64_t>(expectedRows, 0)),
-                                   std::size_t(std::max<std::int64_t>(fileBytes, 0)));
-
-        std::int64_t after = std::numeric_limits<std::int64_t>::min();
-        for (bool more = true; more;) {
-            sqlite3_stmt* q = rows.get();
-            sqlite3_bind_int64(q, 1, after);
-            sqlite3_bind_int(q, 2, kPieceRows);
-            int seen = 0;
-            int rc = SQLITE_OK;
-            while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-                ++seen;
-                after = sqlite3_column_int64(q, 0);
-                const bool isNull = sqlite3_column_type(q, 1) == SQLITE_NULL;
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, 1));
-                const int size = sqlite3_column_bytes(q, 1);
-                // A zero-length value gives a null pointer; it still has one.
-                const char* name = isNull ? nullptr : bytes ? bytes : "";
-                if (m_cancel || !builder.add(after, name, std::size_t(size))) {
-                    rc = SQLITE_ABORT;
-                    break;
-                }
-            }
-            sqlite3_reset(q);
-            if (rc != SQLITE_DONE)
+        if (!table) {
+            stamp.reset();
+            const Statement version(m_db, "PRAGMA data_version");
+            const Statement rows(m_db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                                                    WHERE rowid > ?1 ORDER BY rowid LIMIT ?2)")
+                                           .c_str());
+            if (!version || !rows)
                 throw BuildFailed{};
-            more = seen == kPieceRows;
-        }
 
-        // Every piece saw the state of `before` only if nothing was committed
-        // meanwhile, by another connection or by this one.
-        const std::optional<std::int64_t> end = single(version.get());
-        if (end == before && m_writes.load() == writes) {
-            stamp = Stamp{*before, writes};
-            built = builder.finish(m_cancel);
+            const std::uint64_t writes = m_writes.load();
+            const std::optional<std::int64_t> before = single(version.get());
+            if (!before)
+                throw BuildFailed{};
+            const auto [expectedRows, expectedBytes] = expectedSize(m_db);
+            NameTable::Builder builder(expectedRows, expectedBytes);
+
+            std::int64_t after = std::numeric_limits<std::int64_t>::min();
+            for (bool more = true; more;) {
+                sqlite3_stmt* q = rows.get();
+                sqlite3_bind_int64(q, 1, after);
+                sqlite3_bind_int(q, 2, kPieceRows);
+                int seen = 0;
+                int rc = SQLITE_OK;
+                while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+                    ++seen;
+                    after = sqlite3_column_int64(q, 0);
+                    const bool isNull = sqlite3_column_type(q, 1) == SQLITE_NULL;
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, 1));
+                    const int size = sqlite3_column_bytes(q, 1);
+                    // A zero-length value gives a null pointer; it still has one.
+                    const char* name = isNull ? nullptr : bytes ? bytes : "";
+                    if (m_cancel || !builder.add(after, name, std::size_t(size))) {
+                        rc = SQLITE_ABORT;
+                        break;
+                    }
+                }
+                sqlite3_reset(q);
+                if (rc != SQLITE_DONE)
+                    throw BuildFailed{};
+                more = seen == kPieceRows;
+            }
+
+            // Every piece saw the state of `before` only if nothing was
+            // committed meanwhile, by another connection or by this one.
+            const std::optional<std::int64_t> end = single(version.get());
+            if (end == before && m_writes.load() == writes) {
+                stamp = Stamp{*before, writes};
+                table = builder.finish();
+            }
         }
+        if (table && stamp)
+            built = NameIndex::build(std::move(table), m_cancel);
     } catch (const BuildFailed&) {
         failed = true;
     } catch (const std::bad_alloc&) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,6 +47,21 @@ public:
     // Starts a build now if there is no index and none runs.
     void prepare();
 
+    struct Stamp
+    {
+        std::int64_t dataVersion = 0;
+        std::uint64_t writes = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    // Read just before the caller reads every name through the connection;
+    // nullopt when the index cannot be used.
+    std::optional<Stamp> stampBeforeReading();
+    // Orders the names that the caller read after `stamp`, on the index's
+    // thread, unless an index or a build is there already.
+    void offer(std::shared_ptr<const NameTable> table, const Stamp& stamp);
+    // Room to reserve for reading every name: rows, bytes.
+    static std::pair<std::size_t, std::size_t> expectedSize(sqlite3* db);
+
     // Call after each write through this connection, whatever its outcome.
     void noteWrite() { m_writes.fetch_add(1); }
 
@@ -59,16 +75,9 @@ public:
     static std::uint64_t builtCount();
 
 private:
-    struct Stamp
-    {
-        std::int64_t dataVersion = 0;
-        std::uint64_t writes = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
     std::optional<Stamp> stampNow();
-    void startLocked(std::unique_lock<std::mutex>& lock);
-    void build();
+    void startLocked(std::shared_ptr<const NameTable> table, const Stamp& stamp);
+    void build(std::shared_ptr<const NameTable> table, std::optional<Stamp> stamp);
 
     sqlite3* m_db;
     sqlite3_stmt* m_version = nullptr; // used by the caller's thread only
