@@ -1,17 +1,24 @@
 #include "editor/add_form.h"
 #include "mainwindow/morvantic_pro.h"
 #include "snapshot/vista.h"
+#include "store/entrystore.h"
 #include "testsupport.h"
 #include "widgets/labelbutton.h"
 #include "widgets/picturebox.h"
 #include "widgets/picturebutton.h"
+#include "widgets/richtextbox.h"
 
+#include <functional>
+#include <optional>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <vector>
 
 using namespace morvantic;
 
@@ -79,6 +86,91 @@ private:
     std::unique_ptr<Morvantic_pro> m_main;
     std::unique_ptr<Add_form> m_editor;
     vista m_snapshot;
+};
+
+// Listens as a screen reader does: accessibility switched on, every event
+// recorded with what the control's description was when it was sent.
+class Listener
+{
+public:
+    struct Heard
+    {
+        QAccessible::Event type;
+        QObject* object;
+        QString description;
+    };
+
+    Listener()
+    {
+        heard().clear();
+        m_previous = QAccessible::installUpdateHandler(&Listener::record);
+        QAccessible::setActive(true);
+    }
+    ~Listener()
+    {
+        QAccessible::setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    // Qt hands events on only while the platform's accessibility bridge is
+    // on: with a screen reader (or its bus) on X11, never offscreen. The
+    // events are checked where it is (the accessibility_atspi test runs these
+    // cases there); the descriptions everywhere.
+    static bool platformListens()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return false;
+        return QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+    }
+
+    static std::vector<Heard>& heard()
+    {
+        static std::vector<Heard> events;
+        return events;
+    }
+
+    // Where the first event of this type on this object came, or -1.
+    static int indexOf(QAccessible::Event type, const QObject* object, int from = 0)
+    {
+        for (int i = from; i < int(heard().size()); ++i) {
+            if (heard()[i].type == type && heard()[i].object == object)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    static void record(QAccessibleEvent* event)
+    {
+        QString description;
+        if (QAccessibleInterface* iface = event->accessibleInterface())
+            description = iface->text(QAccessible::Description);
+        heard().push_back({event->type(), event->object(), description});
+    }
+
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// Runs a check when a widget receives the focus.
+class FocusWatch : public QObject
+{
+public:
+    FocusWatch(QWidget* widget, std::function<void()> onFocus) : m_onFocus(std::move(onFocus))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_onFocus();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onFocus;
 };
 
 bool isPicture(const QWidget* control)
@@ -149,9 +241,22 @@ private slots:
         }
     }
 
-    // A window is announced by a short name rather than its decorated title.
-    void windowsHaveShortNames()
+    // A window is announced as a frame by a short name rather than its
+    // decorated title; also when a screen reader was listening while the
+    // windows were built.
+    void windowsAreFramesWithShortNames_data()
     {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("nobody listening") << false;
+        QTest::newRow("a screen reader listening") << true;
+    }
+
+    void windowsAreFramesWithShortNames()
+    {
+        QFETCH(bool, listening);
+        std::optional<Listener> listener;
+        if (listening)
+            listener.emplace();
         Windows windows;
         const std::pair<const char*, const char*> expected[] = {
             {"main", "Morvantic pro"},
@@ -161,6 +266,7 @@ private slots:
             QAccessibleInterface* iface =
                 QAccessible::queryAccessibleInterface(windows.window(QString::fromLatin1(which)));
             QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(name));
+            QCOMPARE(iface->role(), QAccessible::Window);
         }
     }
 
@@ -244,6 +350,124 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Go on"));
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(spy.count(), clicks);
+    }
+
+    // A refused save is told to assistive technology where the user must act:
+    // at the box to mend, or at the label pressed when no box can mend it. The
+    // reason becomes that control's description before the focus goes there
+    // (so it is read with the box's name), an event announces it at once, the
+    // same refusal again is announced again, and once mended it is gone.
+    void refusalReasonReachesAssistiveTechnology_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("deletedElsewhere");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty name, Next") << ""
+                                          << "a" << false << "Label2"
+                                          << "TxtName"
+                                          << "A name cannot be empty.";
+        QTest::newRow("name too long, Previous")
+            << QString(31, QLatin1Char('n')) << "a" << false << "Label1"
+            << "TxtName"
+            << "A name can hold at most 30 characters.";
+        QTest::newRow("empty description, Previous") << "A"
+                                                     << "" << false << "Label1"
+                                                     << "RichTextBox1"
+                                                     << "A description cannot be empty.";
+        QTest::newRow("entry deleted elsewhere, Next")
+            << "A2"
+            << "a" << true << "Label2"
+            << "Label2"
+            << "This entry is no longer in the catalogue.";
+    }
+
+    void refusalReasonReachesAssistiveTechnology()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(bool, deletedElsewhere);
+        QFETCH(QString, button);
+        QFETCH(QString, at);
+        QFETCH(QString, reason);
+
+        test::Fixture f;
+        f.createStore({{QStringLiteral("A"), QStringLiteral("a")},
+                       {QStringLiteral("B"), QStringLiteral("b")}});
+        Add_form form(f.context());
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (deletedElsewhere) {
+            EntryStore other(f.storePath());
+            other.remove(*other.first());
+        }
+        auto* nameBox = form.findChild<QLineEdit*>(QStringLiteral("TxtName"));
+        auto* refBox = form.findChild<RichTextBox*>(QStringLiteral("RichTextBox1"));
+        QWidget* told = form.findChild<QWidget*>(at);
+        QVERIFY(nameBox && refBox && told);
+        nameBox->setText(name);
+        refBox->setText(description);
+        // The user is in the other box, so the focus has somewhere to go.
+        (told == nameBox ? static_cast<QWidget*>(refBox) : nameBox)->setFocus();
+
+        Listener listener;
+        const bool heard = Listener::platformListens();
+        QAccessibleInterface* toldIface = QAccessible::queryAccessibleInterface(told);
+        QVERIFY(toldIface);
+        const QString ownDescription = toldIface->text(QAccessible::Description);
+        const auto press = [&form](const QString& label) {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(label));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        const auto announced = [&] {
+            for (const Listener::Heard& h : Listener::heard()) {
+                if (h.type == QAccessible::DescriptionChanged && h.object == told &&
+                    h.description == reason)
+                    return true;
+            }
+            return false;
+        };
+
+        // What the box says when the focus arrives.
+        QString describedOnFocus;
+        FocusWatch watch(told,
+                         [&] { describedOnFocus = toldIface->text(QAccessible::Description); });
+
+        press(button);
+        QCOMPARE(form.lastProblem(), reason);
+        QCOMPARE(toldIface->text(QAccessible::Description), reason);
+        if (told != form.findChild<QWidget*>(button)) {
+            // Described first, then focused: the reader says both together.
+            QCOMPARE(QApplication::focusWidget(), told);
+            QCOMPARE(describedOnFocus, reason);
+        }
+        if (heard) {
+            QVERIFY(announced());
+            QVERIFY(Listener::indexOf(QAccessible::Alert, told) >= 0);
+            if (told != form.findChild<QWidget*>(button)) {
+                const int focused = Listener::indexOf(QAccessible::Focus, told);
+                QVERIFY(focused >= 0);
+                QCOMPARE(Listener::heard()[focused].description, reason);
+            }
+        }
+
+        // The same refusal again is not passed over in silence.
+        Listener::heard().clear();
+        press(button);
+        QCOMPARE(form.lastProblem(), reason);
+        QCOMPARE(toldIface->text(QAccessible::Description), reason);
+        if (heard)
+            QVERIFY(announced());
+
+        // Mended: the reason is taken back.
+        nameBox->setText(QStringLiteral("Fixed"));
+        refBox->setText(QStringLiteral("fixed"));
+        press(deletedElsewhere ? QStringLiteral("Label3") : button);
+        QVERIFY(form.lastProblem().isEmpty());
+        QCOMPARE(toldIface->text(QAccessible::Description), ownDescription);
     }
 };
 

@@ -18,6 +18,8 @@ RUN_PACKAGES="
 g++
 make
 cmake
+pkg-config
+libxcb1-dev
 qt6-base-dev
 qt6-base-dev-tools
 libqt6gui6
@@ -43,6 +45,8 @@ appstream
 openbox
 xfwm4
 wmctrl
+dbus-daemon
+at-spi2-core
 "
 
 DEV_PACKAGES="

@@ -207,15 +207,22 @@ void Add_form::ShowCurrentEntry()
     m_ui->RichTextBox1->setText(m_shownRef);
 }
 
-void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)
+auto Add_form::startClick()
 {
     clearProblem();
+    // However many statements a click runs, a busy store holds it up no
+    // longer than this in all.
     m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kEditorWaitMs);
-    const auto done = qScopeGuard([this] {
+    return qScopeGuard([this] {
         m_deadline.reset();
         if (m_store)
             m_store->setDeadline(std::nullopt);
     });
+}
+
+void Add_form::saveThenStep(const std::function<void()>& step, QWidget* clicked)
+{
+    const auto done = startClick();
     try {
         reconnect();
         if (!m_current && !adoptBoxes())
@@ -268,13 +275,7 @@ void Add_form::Label2_Click()
 
 void Add_form::Label3_Click()
 {
-    clearProblem();
-    m_deadline = EntryStore::Clock::now() + std::chrono::milliseconds(EntryStore::kEditorWaitMs);
-    const auto done = qScopeGuard([this] {
-        m_deadline.reset();
-        if (m_store)
-            m_store->setDeadline(std::nullopt);
-    });
+    const auto done = startClick();
     try {
         reconnect();
         if (!m_current) {

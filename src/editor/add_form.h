@@ -72,6 +72,8 @@ private:
     void report(const StoreError& error, QWidget* clicked);
     // Forgets the last refusal, also where assistive technology was told it.
     void clearProblem();
+    // Clears the last problem and sets the click's deadline; the guard ends it.
+    auto startClick();
     // Saves the shown entry, then lets `step` move the cursor, then shows the
     // entry it chose; any refusal or failure is reported at `clicked`.
     void saveThenStep(const std::function<void()>& step, QWidget* clicked);

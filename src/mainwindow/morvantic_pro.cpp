@@ -351,7 +351,7 @@ void Morvantic_pro::Picture3_Click()
 
 void Morvantic_pro::Picture4_Click()
 {
-    showMinimized();
+    minimiseWindow(this);
 }
 
 void Morvantic_pro::Picture5_Click()

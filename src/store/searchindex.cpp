@@ -1,5 +1,7 @@
 #include "store/searchindex.h"
 
+#include "store/schema.h"
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -140,8 +142,9 @@ void SearchIndex::offer(std::shared_ptr<const NameTable> table, const Stamp& sta
 
 std::pair<std::size_t, std::size_t> SearchIndex::expectedSize(sqlite3* db)
 {
-    const Statement span(db, "SELECT (SELECT max(rowid) FROM Morvantic) - "
-                             "(SELECT min(rowid) FROM Morvantic) + 1");
+    const Statement span(db, schemaSql("SELECT (SELECT max(rowid) FROM {table}) - "
+                                       "(SELECT min(rowid) FROM {table}) + 1")
+                                 .c_str());
     const Statement pageCount(db, "PRAGMA page_count");
     const Statement pageSize(db, "PRAGMA page_size");
     // The names are within the file, so its size bounds them; and every row
@@ -201,8 +204,9 @@ void SearchIndex::build(std::shared_ptr<const NameTable> table, std::optional<St
         if (!table) {
             stamp.reset();
             const Statement version(m_db, "PRAGMA data_version");
-            const Statement rows(m_db, R"(SELECT rowid, Name FROM Morvantic WHERE rowid > ?1
-                                          ORDER BY rowid LIMIT ?2)");
+            const Statement rows(m_db, schemaSql(R"(SELECT rowid, {name} FROM {table}
+                                                    WHERE rowid > ?1 ORDER BY rowid LIMIT ?2)")
+                                           .c_str());
             if (!version || !rows)
                 throw BuildFailed{};
 

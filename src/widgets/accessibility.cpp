@@ -108,29 +108,23 @@ void exposeAsFrame(QWidget* window)
 {
     installButtonAccessibility();
     window->setProperty(kFrameProperty, true);
-    // With a screen reader listening, building the form (a name set on the
-    // window) may already have made the window's interface, without the mark:
-    // it is dropped, and the next request makes the frame.
-    if (QAccessible::isActive()) {
-        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window);
-        if (made && made->role() != QAccessible::Window)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    // Building the form (a name set on the window, with accessibility on) may
+    // already have made the window's interface, without the mark: it is
+    // dropped, and the next request makes the frame.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window);
+    if (made && made->role() != QAccessible::Window)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void announceRefusal(QWidget* control, const QString& reason)
 {
     if (!control->property(kOwnDescriptionProperty).isValid())
         control->setProperty(kOwnDescriptionProperty, control->accessibleDescription());
-    // The widget announces a change of its description itself; the same
-    // reason given again is announced here, or a second refusal would pass in
-    // silence.
-    if (control->accessibleDescription() == reason) {
-        QAccessibleEvent repeated(control, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&repeated);
-    } else {
-        control->setAccessibleDescription(reason);
-    }
+    control->setAccessibleDescription(reason);
+    // Announced also when the description already held this reason: a second
+    // refusal must not pass in silence.
+    QAccessibleEvent changed(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
     // Where the platform has alerts, the refusal is one.
     QAccessibleEvent alert(control, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
@@ -143,6 +137,8 @@ void withdrawRefusal(QWidget* control)
         return;
     control->setProperty(kOwnDescriptionProperty, QVariant());
     control->setAccessibleDescription(own.toString());
+    QAccessibleEvent changed(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 } // namespace morvantic

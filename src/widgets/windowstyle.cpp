@@ -23,6 +23,7 @@ namespace morvantic {
 namespace {
 
 const QString kBackgroundPainterName = QStringLiteral("morvantic_backgroundPainter");
+const QString kTitleOnlyHintsName = QStringLiteral("morvantic_titleOnlyHints");
 
 // Paints the background picture under a window's own painting. A palette
 // brush would do the same for the window, but every control inheriting the
@@ -57,6 +58,7 @@ private:
 constexpr std::uint32_t kMwmHintsFunctions = 1u << 0;
 constexpr std::uint32_t kMwmHintsDecorations = 1u << 1;
 constexpr std::uint32_t kMwmFunctionMove = 1u << 2;
+constexpr std::uint32_t kMwmFunctionMinimize = 1u << 3;
 constexpr std::uint32_t kMwmDecorationBorder = 1u << 1;
 constexpr std::uint32_t kMwmDecorationTitle = 1u << 3;
 
@@ -66,40 +68,73 @@ constexpr std::uint32_t kMwmDecorationTitle = 1u << 3;
 // offering what the window has no buttons for. Naming the decorations (a
 // frame and a title, nothing else) takes that away too. Written each time Qt
 // creates the native window, after Qt has written its own hints.
+//
+// Some window managers (mutter) refuse to minimise a window that lacks the
+// minimise function, and others (xfwm4) draw a button for it: the window has
+// it only while it is being minimised, and loses it once minimised, before
+// its frame is seen again.
 class TitleOnlyHints : public QObject
 {
 public:
-    explicit TitleOnlyHints(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit TitleOnlyHints(QWidget* window) : QObject(window)
+    {
+        setObjectName(kTitleOnlyHintsName);
+        window->installEventFilter(this);
+    }
+
+    void minimise(QWidget* window)
+    {
+        m_minimising = write(window, kMwmFunctionMove | kMwmFunctionMinimize);
+        window->showMinimized();
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WinIdChange && watched == parent())
-            write(static_cast<QWidget*>(watched));
+        auto* window = static_cast<QWidget*>(parent());
+        if (watched == window && event->type() == QEvent::WinIdChange) {
+            write(window, kMwmFunctionMove);
+            if (QWindow* native = window->windowHandle())
+                native->installEventFilter(this);
+        } else if (m_minimising &&
+                   ((watched == window->windowHandle() && event->type() == QEvent::Expose &&
+                     !window->windowHandle()->isExposed()) ||
+                    (watched == window && event->type() == QEvent::WindowActivate))) {
+            // Out of sight, the window manager having minimised it; or, where
+            // it keeps minimised windows in sight (mutter), back in use.
+            m_minimising = false;
+            write(window, kMwmFunctionMove);
+        }
         return false;
     }
 
 private:
-    static void write(QWidget* window)
+    // Whether the hints could be written: only on X11 do they mean anything.
+    static bool write(QWidget* window, std::uint32_t functions)
     {
+        // The offscreen platform answers for X11 too, with windows the X
+        // server has never seen.
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        // The offscreen platform answers for X11 too, with no connection.
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 ||
-            !x11->connection() || !window->windowHandle() || !window->internalWinId())
-            return; // not on X11: the hints mean nothing there
-        xcb_connection_t* connection = x11->connection();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection || !window->internalWinId())
+            return false;
         static const char kName[] = "_MOTIF_WM_HINTS";
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
         if (!atom)
-            return;
-        const std::uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFunctionMove,
+            return false;
+        const std::uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions,
                                         kMwmDecorationBorder | kMwmDecorationTitle, 0, 0};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
                             static_cast<xcb_window_t>(window->internalWinId()), atom->atom,
                             atom->atom, 32, 5, hints);
         xcb_flush(connection);
         std::free(atom);
+        return true;
     }
+
+    bool m_minimising = false;
 };
 
 #endif
@@ -136,6 +171,19 @@ void makeFixedToolWindow(QWidget* window, QSize clientSize)
     new TitleOnlyHints(window);
 #endif
     exposeAsFrame(window);
+}
+
+void minimiseWindow(QWidget* window)
+{
+#ifdef MORVANTIC_X11_HINTS
+    // Found by its name: it has no meta-object of its own to be cast by.
+    if (QObject* hints =
+            window->findChild<QObject*>(kTitleOnlyHintsName, Qt::FindDirectChildrenOnly)) {
+        static_cast<TitleOnlyHints*>(hints)->minimise(window);
+        return;
+    }
+#endif
+    window->showMinimized();
 }
 
 void makeBorderlessWindow(QWidget* window, QSize size)

@@ -25,6 +25,10 @@ QFont fontOrClosestSansSerif(const QString& family, qreal pointSize, bool bold =
 // technology sees it as a frame.
 void makeFixedToolWindow(QWidget* window, QSize clientSize);
 
+// Minimises a window made by makeFixedToolWindow, also under window managers
+// that minimise only windows offering a minimise button.
+void minimiseWindow(QWidget* window);
+
 // A borderless window without a taskbar entry, of the given size; assistive
 // technology sees it as a frame.
 void makeBorderlessWindow(QWidget* window, QSize size);

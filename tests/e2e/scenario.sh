@@ -2,6 +2,8 @@
 # The program as a person meets it: first start, a catalogue written with the
 # sqlite3 tool, typing a prefix and Enter, Escape to leave.
 set -eu
+# shellcheck source=tests/lib/program.sh
+. "$(dirname "$0")/../lib/program.sh"
 
 BINARY=$1
 WORK=$(mktemp -d)
@@ -20,25 +22,10 @@ fail() {
 start() {
     "$WORK/app/morvantic" 2>"$WORK/stderr" &
     PID=$!
-    WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name "Morvantic pro, version 2.3" | head -n 1) || true
-    [ -n "$WINDOW" ] || fail "no main window"
-    xdotool windowfocus --sync "$WINDOW"
+    focus_main_window
 }
 
-# Ends the program with Escape and checks that it ended on its own with status 0.
-escape() {
-    xdotool key --clearmodifiers Escape
-    i=0
-    while kill -0 "$PID" 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -lt 100 ] || fail "Escape did not end the program"
-        sleep 0.1
-    done
-    status=0
-    wait "$PID" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status"
-    PID=
-}
+escape() { escape_and_expect_success; }
 
 # What the focused text control holds, through the clipboard.
 copy_focused() {

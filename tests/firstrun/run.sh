@@ -10,6 +10,8 @@
 #   tests/firstrun/run.sh BUILD_DIR      (needs an X display: DISPLAY)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/lib/program.sh
+. "$root/tests/lib/program.sh"
 build=$(cd "$1" && pwd)
 WORK=$(mktemp -d)
 PID=
@@ -30,26 +32,10 @@ fail() {
 start() {
     sh "$root/tools/run-user.sh" "$build" >"$WORK/output" 2>&1 &
     PID=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "Morvantic pro, version 2.3" |
-        head -n 1) || true
-    [ -n "$window" ] || fail "no main window"
-    xdotool windowfocus --sync "$window"
+    focus_main_window
 }
 
-# Ends the program with Escape and checks that the launcher ended with status 0.
-escape() {
-    xdotool key --clearmodifiers Escape
-    i=0
-    while kill -0 "$PID" 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -lt 100 ] || fail "Escape did not end the program"
-        sleep 0.1
-    done
-    status=0
-    wait "$PID" || status=$?
-    PID=
-    [ "$status" -eq 0 ] || fail "the launcher ended with status $status"
-}
+escape() { escape_and_expect_success; }
 
 count() { sqlite3 "$catalogue" "SELECT count(*) FROM Morvantic"; }
 

@@ -15,6 +15,7 @@ WMPID=
 REFPID=
 cleanup() {
     for p in $PID $REFPID $WMPID; do kill "$p" 2>/dev/null || true; done
+    for p in $PID $REFPID $WMPID; do wait "$p" 2>/dev/null || true; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -83,47 +84,63 @@ click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 # What each window manager draws on every ordinary window whatever the window
 # asks: openbox its window-menu icon, iconify, maximise and close; xfwm4 its
 # shade button. Windows of the kinds that openbox draws fewer buttons on
-# (toolbars, menus) have no taskbar entry and cannot be minimised.
+# (toolbars, menus) have no taskbar entry and cannot be minimised. Both draw
+# their buttons as windows of their own, which is what is counted here; others
+# (metacity, mutter) draw them on the frame itself, and are judged by the
+# actions they allow, which match their buttons.
 case $WM in
 openbox) MOST=4 ;;
 xfwm4) MOST=1 ;;
-*) MOST=0 ;;
+*) MOST= ;;
 esac
 
 check_buttons() {
     what=$1
     win=$2
     actions=$(allowed_actions "$win")
-    buttons=$(frame_buttons "$win")
-    echo "   $what: $buttons title-bar buttons; allowed actions: $actions"
-    for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    case $WM in
+    openbox) refused="MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE" ;;
+    xfwm4) refused="MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE MINIMIZE" ;;
+    *) refused="MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE MINIMIZE CLOSE" ;;
+    esac
+    for action in $refused; do
         case " $actions " in *" $action "*) fail "$what: the window manager offers $action" ;; esac
     done
-    if [ "$WM" = xfwm4 ]; then
-        case " $actions " in *" MINIMIZE "*) fail "$what: the window manager offers MINIMIZE" ;; esac
+    if [ -n "$MOST" ]; then
+        buttons=$(frame_buttons "$win")
+        echo "   $what: $buttons title-bar buttons; allowed actions: $actions"
+        [ "$buttons" -le "$MOST" ] || fail "$what: $buttons title-bar buttons, $WM draws $MOST on every window"
+    else
+        echo "   $what: allowed actions: $actions"
     fi
-    [ "$buttons" -le "$MOST" ] || fail "$what: $buttons title-bar buttons, $WM draws $MOST on every window"
 }
 
 echo "0. $WM manages the windows"
 case $WM in
 xfwm4) set -- xfwm4 --compositor=off ;;
+mutter) set -- mutter --x11 --sm-disable ;;
 *) set -- "$WM" ;;
 esac
 "$@" >"$WORK/wm.log" 2>&1 &
 WMPID=$!
-wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 20 ||
     fail "$WM did not start: $(cat "$WORK/wm.log")"
 # A window that asks for nothing, to show that the frame is read right.
-xmessage -name reference "A window with every button" >"$WORK/reference.log" 2>&1 &
-REFPID=$!
 REF=
-wait_for 'REF=$(xdotool search --onlyvisible --classname reference | head -n 1); [ -n "$REF" ]' 20 ||
-    fail "no reference window: $(cat "$WORK/reference.log")"
+for attempt in 1 2; do
+    xmessage -name reference "A window with every button" >"$WORK/reference.log" 2>&1 &
+    REFPID=$!
+    wait_for 'REF=$(xdotool search --onlyvisible --classname reference | head -n 1); [ -n "$REF" ]' 10 &&
+        break
+    kill "$REFPID" 2>/dev/null || true # a loaded machine may lose the first
+done
+[ -n "$REF" ] || fail "no reference window: $(cat "$WORK/reference.log")"
 wait_for 'xprop -id "$REF" _NET_WM_ALLOWED_ACTIONS | grep -q MOVE' || fail "reference window not managed"
-ref_buttons=$(frame_buttons "$REF")
-echo "   a window asking for nothing: $ref_buttons title-bar buttons"
-[ "$ref_buttons" -ge 3 ] || fail "the frame shows $ref_buttons buttons on a window asking for nothing"
+if [ -n "$MOST" ]; then
+    ref_buttons=$(frame_buttons "$REF")
+    echo "   a window asking for nothing: $ref_buttons title-bar buttons"
+    [ "$ref_buttons" -ge 3 ] || fail "the frame shows $ref_buttons buttons on a window asking for nothing"
+fi
 kill "$REFPID"
 REFPID=
 
@@ -174,6 +191,7 @@ wait_for '[ "$(wm_state "$MAIN")" = Iconic ]' || fail "the minimise button did n
 wmctrl -i -a "$MAIN" # what a taskbar sends
 wait_for '[ "$(wm_state "$MAIN")" = Normal ] && viewable "$MAIN"' || fail "not restored"
 sleep 0.5 # the window draws itself again before it takes clicks
+check_buttons "main window, restored" "$MAIN"
 
 echo "5. a close request on the snapshot window is refused"
 xdotool windowactivate --sync "$MAIN"
@@ -192,12 +210,22 @@ viewable "$SNAPSHOT" || fail "the snapshot window was closed"
 click "$SNAPSHOT" 100 100
 wait_for '! viewable "$SNAPSHOT"' || fail "a click did not hide the snapshot window"
 
-echo "6. without an exit-lock word, Alt+F4 ends the program with status 0"
+# Window managers that honour the missing close function (metacity, mutter)
+# keep Alt+F4 from asking; a taskbar's Close still does.
+case " $(allowed_actions "$MAIN") " in
+*" CLOSE "*) request="Alt+F4" ;;
+*) request="a taskbar's Close" ;;
+esac
+echo "6. without an exit-lock word, $request ends the program with status 0"
 xdotool windowactivate --sync "$MAIN"
 click "$MAIN" 100 17
 xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool key --clearmodifiers alt+F4
-wait_for '! running' || fail "Alt+F4 did not end the program"
+if [ "$request" = Alt+F4 ]; then
+    xdotool key --clearmodifiers alt+F4
+else
+    wmctrl -i -c "$MAIN"
+fi
+wait_for '! running' || fail "$request did not end the program"
 status=0
 wait "$PID" || status=$?
 PID=
