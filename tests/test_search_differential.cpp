@@ -9,6 +9,7 @@
 #include "store/nametable.h"
 #include "store/storecreation.h"
 
+#include <algorithm>
 #include <optional>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -272,6 +273,32 @@ private:
     }
 
 private slots:
+    // Case forms are whole characters in every plane, so that the store's own
+    // lookup follows them outside the BMP too.
+    void caseFormsInEveryPlane()
+    {
+        const struct
+        {
+            char32_t c;
+            std::vector<char32_t> forms;
+        } cases[] = {
+            {U'k', {U'k', U'K', U'\u212A'}},
+            {U'\u212A', {U'k', U'K', U'\u212A'}},
+            {U'\u03C3', {U'\u03C3', U'\u03A3', U'\u03C2'}},
+            {U'\U00010400', {U'\U00010428', U'\U00010400'}},
+            {U'\U0001E922', {U'\U0001E922', U'\U0001E900'}},
+            {U'\U0001F600', {U'\U0001F600'}},
+            {char32_t(0xD800), {char32_t(0xD800)}},
+        };
+        for (const auto& [c, forms] : cases) {
+            std::vector<char32_t> got = caseVariants(c);
+            std::vector<char32_t> want = forms;
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            QCOMPARE(got, want);
+        }
+    }
+
     void sameAnswersAsScanning()
     {
         QRandomGenerator random(20261213);
