@@ -269,8 +269,10 @@ namespace {
 
 bool beginsWith(const SQLite::Column& name, const std::string& prefix)
 {
+    // A zero-length value has no bytes to point at, so an empty prefix is
+    // answered without comparing.
     return !name.isNull() && std::size_t(name.getBytes()) >= prefix.size() &&
-           std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0;
+           (prefix.empty() || std::memcmp(name.getBlob(), prefix.data(), prefix.size()) == 0);
 }
 
 // The first `count` characters of `text`, surrogate pairs kept whole.
