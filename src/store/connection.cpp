@@ -7,34 +7,26 @@
 #include <cstring>
 #include <QFile>
 #include <QStringDecoder>
-#include <sys/stat.h>
 
 namespace morvantic {
 
 FileIdentity requireRegularFile(const QString& path)
 {
-    struct stat status
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        const int error = errno;
-        const QString why = QString::fromLocal8Bit(std::strerror(error));
+    const FileAtPath at = fileAt(path);
+    if (at.isRegularFile())
+        return at.identity;
+    if (at.kind == FileAtPath::Kind::Missing) {
+        const QString why = QString::fromLocal8Bit(std::strerror(at.error));
         throw StoreError(
-            StoreError::Kind::CannotOpen, error,
-            error == ENOENT || error == ENOTDIR
+            StoreError::Kind::CannotOpen, at.error,
+            at.error == ENOENT || at.error == ENOTDIR
                 ? QStringLiteral("The catalogue %1 cannot be opened: %2 (was it moved or deleted?)")
                       .arg(path, why)
                 : QStringLiteral("The catalogue %1 cannot be opened: %2").arg(path, why));
     }
-    if (S_ISREG(status.st_mode))
-        return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
-    const QString what = S_ISDIR(status.st_mode)    ? QStringLiteral("a folder")
-                         : S_ISFIFO(status.st_mode) ? QStringLiteral("a named pipe")
-                         : S_ISSOCK(status.st_mode) ? QStringLiteral("a socket")
-                                                    : QStringLiteral("a device");
-    throw StoreError(
-        StoreError::Kind::CannotOpen, EINVAL,
-        QStringLiteral("The catalogue %1 cannot be opened: it is %2, not a file.").arg(path, what));
+    throw StoreError(StoreError::Kind::CannotOpen, EINVAL,
+                     QStringLiteral("The catalogue %1 cannot be opened: it is %2, not a file.")
+                         .arg(path, at.phrase()));
 }
 
 SQLite::Database openConnection(const QString& path, OpenMode mode, int busyTimeoutMs)

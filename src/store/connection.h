@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/enginefailure.h"
+#include "store/storepath.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +17,6 @@
 namespace morvantic {
 
 enum class OpenMode { ReadOnly, ReadWrite };
-
-// Which file a path named when it was opened: another file at the same path
-// later (a copy renamed into place) has another identity.
-struct FileIdentity
-{
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
 
 // Throws CannotOpen unless `path` names a regular file, directly or through
 // symbolic links: opening a FIFO would wait for a writer for ever, and a

@@ -138,9 +138,7 @@ EntryStore::EntryStore(const QString& path, int busyTimeoutMs,
             : busyTimeoutMs;
     m_deadline = now + std::chrono::milliseconds(openingWaitMs);
     // The engine would open a folder or a pipe too, or hang reading one.
-    const FileIdentity before = requireRegularFile(path);
-    m_device = before.device;
-    m_inode = before.inode;
+    m_identity = requireRegularFile(path);
     // Identifiers are written bare in our statements: a double-quoted one that
     // names no column would silently become a string literal.
     // Preparing the statements reads the schema, so a file that is not a
@@ -183,9 +181,8 @@ EntryStore::~EntryStore()
 
 bool EntryStore::isStillAtItsPath() const
 {
-    struct stat st = {};
-    return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           std::uint64_t(st.st_dev) == m_device && std::uint64_t(st.st_ino) == m_inode;
+    const FileAtPath at = fileAt(m_path);
+    return at.isRegularFile() && at.identity == m_identity;
 }
 
 int EntryStore::waitWhileBusy(void* self, int attempt)

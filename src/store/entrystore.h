@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/storepath.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -121,8 +123,7 @@ private:
     // builder gives up at once and tries again later.
     std::thread::id m_owner = std::this_thread::get_id();
     // The file that was opened, as the file system knows it.
-    std::uint64_t m_device = 0;
-    std::uint64_t m_inode = 0;
+    FileIdentity m_identity;
     std::unique_ptr<Statements> m_s;
     std::unique_ptr<SearchIndex> m_search;
 };

@@ -2,6 +2,7 @@
 
 #include "store/schema.h"
 #include "store/storeerror.h"
+#include "store/storepath.h"
 
 #include <cerrno>
 #include <csignal>
@@ -29,27 +30,12 @@ namespace {
                      what + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error)));
 }
 
-bool isRegularFile(const QByteArray& path)
-{
-    struct stat st = {};
-    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 [[noreturn]] void throwNotAFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st = {};
-    QString what = QStringLiteral("something that is not a file");
-    if (::stat(name.constData(), &st) != 0)
-        what = QStringLiteral("a link to nothing");
-    else if (S_ISDIR(st.st_mode))
-        what = QStringLiteral("a folder");
-    else if (S_ISFIFO(st.st_mode))
-        what = QStringLiteral("a named pipe");
-    else if (S_ISSOCK(st.st_mode))
-        what = QStringLiteral("a socket");
-    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        what = QStringLiteral("a device");
+    const FileAtPath at = fileAt(path);
+    const QString what = at.kind == FileAtPath::Kind::Missing ? QStringLiteral("a link to nothing")
+                         : at.isRegularFile() ? QStringLiteral("something that is not a file")
+                                              : at.phrase();
     throw StoreError(
         StoreError::Kind::CannotOpen, EEXIST,
         QStringLiteral("Cannot create the catalogue %1: %2 is in its place, not a file")
@@ -113,7 +99,7 @@ void createStore(const QString& path)
     // Only a regular file (or a link to one) is a store that is present.
     // Anything else at the path counts as missing, and a store cannot be
     // created in its place: the folder, pipe or link is left as it is.
-    if (isRegularFile(target))
+    if (fileAt(path).isRegularFile())
         return;
     struct stat st = {};
     if (::lstat(target.constData(), &st) == 0)
@@ -150,7 +136,7 @@ void createStore(const QString& path)
         const bool noHardLinks = error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
         if (error == EEXIST) {
             // Kept as it is, if what came meanwhile is a store at all.
-            if (!isRegularFile(target))
+            if (!fileAt(path).isRegularFile())
                 throwNotAFile(path);
         } else if (struct stat there{}; noHardLinks && ::lstat(target.constData(), &there) != 0) {
             // File systems without hard links: rename is still atomic, it only
